@@ -1,0 +1,71 @@
+#pragma once
+
+// Profile (INI) files with the semantics of the Windows profile functions:
+// CP932 bytes, CR LF line ends, ASCII-only case-insensitive names, edits made
+// in place so every other byte of the file is kept, and every write replacing
+// the file atomically. Paths are full paths; resolving names against the
+// program folder is the caller's job.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavel::profile {
+
+// One parsed state of a profile file. Gives the same answers as the free
+// functions below for as long as the file does not change; callers that look
+// up many keys at once (a whole group list) use it to read the file once.
+class Snapshot {
+public:
+    // The file as it is on disk now; an empty snapshot for a missing file.
+    static Snapshot Load(const std::string& path);
+    static Snapshot FromBytes(std::string bytes);
+
+    Snapshot();
+    ~Snapshot();
+    Snapshot(Snapshot&&) noexcept;
+    Snapshot& operator=(Snapshot&&) noexcept;
+    Snapshot(const Snapshot&);
+    Snapshot& operator=(const Snapshot&);
+
+    // The value, or the default without its trailing spaces when the
+    // section or key is missing. Never cut.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    // The value as a number (decimal, or hexadecimal after 0x), wrapping
+    // modulo 2^32; the default when the section or key is missing.
+    std::int32_t ReadInt(std::string_view section, std::string_view key,
+                         std::int32_t defaultValue) const;
+    // Keys of the section's entry lines in file order (duplicates included).
+    std::vector<std::string> ListKeys(std::string_view section) const;
+    // Section names in file order (duplicates included).
+    std::vector<std::string> ListSections() const;
+
+private:
+    struct Parsed;
+    std::shared_ptr<const Parsed> m_parsed;
+    explicit Snapshot(std::shared_ptr<const Parsed> parsed);
+};
+
+// Each read sees the file as it is on disk now.
+std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view defaultValue);
+std::int32_t ReadInt(const std::string& path, std::string_view section, std::string_view key,
+                     std::int32_t defaultValue);
+std::vector<std::string> ListKeys(const std::string& path, std::string_view section);
+std::vector<std::string> ListSections(const std::string& path);
+
+// Writes key=value (the value exactly as given; an empty value writes "key="
+// and the key stays), creating the file and the section when missing. False
+// when the file cannot be replaced, the file is read-only, or a name or the
+// value would inject lines.
+bool WriteString(const std::string& path, std::string_view section, std::string_view key,
+                 std::string_view value);
+// Removes the first entry line of the key; true when nothing needed removing.
+bool DeleteKey(const std::string& path, std::string_view section, std::string_view key);
+// Removes the section's header and entry lines, keeping its comment lines.
+bool DeleteSection(const std::string& path, std::string_view section);
+
+}  // namespace kavel::profile

@@ -1,0 +1,40 @@
+#pragma once
+
+// Handing a file, web address or mailto URL to the desktop, which opens it with
+// its associated program. Nothing waits for that program and no failure is
+// reported.
+
+#include <string>
+
+namespace kavel {
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // `target` is CP932 text.
+    virtual void Open(const std::string& target) = 0;
+};
+
+// Starts xdg-open detached, with an argument vector and no shell.
+class XdgOpenShell : public Shell {
+public:
+    void Open(const std::string& target) override;
+};
+
+// The shell every open goes through: xdg-open unless replaced.
+Shell& CurrentShell();
+
+// Routes every open to `shell` for the lifetime of the object (tests record
+// the targets instead of opening them).
+class ScopedShell {
+public:
+    explicit ScopedShell(Shell& shell);
+    ~ScopedShell();
+    ScopedShell(const ScopedShell&) = delete;
+    ScopedShell& operator=(const ScopedShell&) = delete;
+
+private:
+    Shell* m_previous;
+};
+
+}  // namespace kavel

@@ -1,0 +1,1 @@
+#include "platform/profile_file.h"

@@ -1,0 +1,31 @@
+#pragma once
+
+// A fresh temporary folder for one test, removed with everything in it when
+// the test ends, and small helpers to put exact bytes into it.
+
+#include <string>
+#include <string_view>
+
+namespace kavel::test {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // path() + "/" + name
+    std::string File(std::string_view name) const;
+
+private:
+    std::string m_path;
+};
+
+void WriteBytes(const std::string& path, std::string_view bytes);
+// The file's bytes; fails the test when it cannot be read.
+std::string ReadBytes(const std::string& path);
+bool FileExists(const std::string& path);
+
+}  // namespace kavel::test
