@@ -147,6 +147,21 @@ std::string Convert(Converter& converter, std::string_view input, OnInvalid onIn
     return output;
 }
 
+// Characters that Japanese input methods produce in their JIS form, which CP932
+// keeps under its own look-alike: 〜 ‖ — − ¢ £ ¬ are stored as ～ ∥ ― － ￠ ￡ ￢.
+// Other characters must come back unchanged (so "¥" is refused rather than
+// stored as a backslash).
+bool IsJisVariant(char32_t cp)
+{
+    switch (cp) {
+    case U'\u301C': case U'\u2016': case U'\u2014': case U'\u2212':
+    case U'\u00A2': case U'\u00A3': case U'\u00AC':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The CP932 bytes of one character, or an empty text when CP932 cannot hold
 // it. Results are remembered: a program meets few distinct characters.
 const std::string& EncodeCodePoint(char32_t cp)
@@ -162,7 +177,7 @@ const std::string& EncodeCodePoint(char32_t cp)
         refused = true;
         return utf8.size();
     });
-    if (refused || bytes.empty() || ToUtf8(bytes) != utf8)
+    if (refused || bytes.empty() || (ToUtf8(bytes) != utf8 && !IsJisVariant(cp)))
         bytes.clear();
     return cache.emplace(cp, std::move(bytes)).first->second;
 }

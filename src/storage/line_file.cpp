@@ -1,0 +1,172 @@
+#include "storage/line_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kavel {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 1 << 16;
+
+LineFile& SharedLineFile()
+{
+    static LineFile file;
+    return file;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+}  // namespace
+
+LineFile::~LineFile()
+{
+    Close();
+}
+
+bool LineFile::Open(const std::string& path, int flags)
+{
+    Close();
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool LineFile::OpenForRead(const std::string& path)
+{
+    return Open(path, O_RDONLY);
+}
+
+bool LineFile::OpenForUpdate(const std::string& path)
+{
+    if (!Open(path, O_RDWR))
+        return false;
+    // Only one updater at a time, as a share-deny-write open would allow.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool LineFile::FillBuffer()
+{
+    if (m_atEnd)
+        return false;
+    m_buffer.erase(0, m_pos);
+    m_pos = 0;
+    const std::size_t kept = m_buffer.size();
+    m_buffer.resize(kept + kReadChunk);
+    ssize_t count;
+    do {
+        count = ::read(m_fd, m_buffer.data() + kept, kReadChunk);
+    } while (count < 0 && errno == EINTR);
+    m_buffer.resize(kept + static_cast<std::size_t>(count > 0 ? count : 0));
+    if (count <= 0)
+        m_atEnd = true;
+    return count > 0;
+}
+
+std::optional<std::string> LineFile::ReadLine()
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    std::string piece;
+    while (piece.size() < kMaxPiece) {
+        if (m_pos == m_buffer.size() && !FillBuffer())
+            break;
+        // A CR is dropped only when an LF follows it, so look one byte ahead.
+        if (m_buffer[m_pos] == '\r' && m_pos + 1 == m_buffer.size())
+            FillBuffer();
+        const char byte = m_buffer[m_pos++];
+        if (byte == '\r' && m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
+            continue;
+        piece += byte;
+        if (byte == '\n')
+            break;
+    }
+    if (piece.empty())
+        return std::nullopt;
+    return piece;
+}
+
+bool LineFile::AppendLine(std::string_view text)
+{
+    if (m_fd < 0)
+        return false;
+    const off_t size = ::lseek(m_fd, 0, SEEK_END);
+    if (size < 0)
+        return false;
+    m_buffer.clear();
+    m_pos = 0;
+    m_atEnd = true;
+
+    std::string bytes;
+    bytes.reserve(text.size() + 8);
+    if (size > 0)
+        bytes += "\r\n";
+    for (const char byte : text) {
+        if (byte == '\n')
+            bytes += '\r';
+        bytes += byte;
+    }
+    return WriteAll(m_fd, bytes);
+}
+
+void LineFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_buffer.clear();
+    m_pos = 0;
+    m_atEnd = false;
+}
+
+bool OpenLineFileForRead(const std::string& path)
+{
+    return SharedLineFile().OpenForRead(path);
+}
+
+bool OpenLineFileForUpdate(const std::string& path)
+{
+    return SharedLineFile().OpenForUpdate(path);
+}
+
+std::optional<std::string> ReadLine()
+{
+    return SharedLineFile().ReadLine();
+}
+
+bool AppendLine(std::string_view text)
+{
+    return SharedLineFile().AppendLine(text);
+}
+
+void CloseLineFile()
+{
+    SharedLineFile().Close();
+}
+
+}  // namespace kavel

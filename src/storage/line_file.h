@@ -1,0 +1,58 @@
+#pragma once
+
+// The line file: one text file shared by the whole program, read in lines and
+// appended to. On disk a line ends in CR LF; in memory in "\n". Callers open
+// it, use it and close it before anybody else opens it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavel {
+
+class LineFile {
+public:
+    // Lines come back in pieces of at most this many bytes.
+    static constexpr std::size_t kMaxPiece = 1023;
+
+    LineFile() = default;
+    ~LineFile();
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+
+    // Opens an existing file for reading; others may read and write it.
+    bool OpenForRead(const std::string& path);
+    // Opens an existing file for reading and appending; fails while another
+    // process has it open for update.
+    bool OpenForUpdate(const std::string& path);
+
+    // The next piece of a line: at most kMaxPiece bytes, ending in "\n" when
+    // the line end fits. Nothing at the end of the file or on a read error.
+    std::optional<std::string> ReadLine();
+
+    // Moves to the end of the file and writes `text`, preceded by a line end
+    // unless the file is empty. False when the text could not be written.
+    bool AppendLine(std::string_view text);
+
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    bool Open(const std::string& path, int flags);
+    bool FillBuffer();
+
+    int m_fd = -1;
+    std::string m_buffer;
+    std::size_t m_pos = 0;
+    bool m_atEnd = false;
+};
+
+// The program's shared line file.
+bool OpenLineFileForRead(const std::string& path);
+bool OpenLineFileForUpdate(const std::string& path);
+std::optional<std::string> ReadLine();
+bool AppendLine(std::string_view text);
+void CloseLineFile();
+
+}  // namespace kavel

@@ -1,0 +1,91 @@
+#include "storage/program_files.h"
+
+#include "platform/cp932.h"
+#include "platform/file_error.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kavel {
+
+namespace {
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string GetProgramFolder()
+{
+    return ProgramFolderPath();
+}
+
+std::string ProgramFilePath(std::string_view name)
+{
+    return ProgramFolderPath() + "/" + cp932::ReplaceSingleByteChar(name, '\\', '/');
+}
+
+std::string ResolveProfilePath(std::string_view file)
+{
+    if (!file.empty() && file.front() == '/')
+        return std::string(file);
+    return ProgramFilePath(file);
+}
+
+std::string ProfileReadString(std::string_view file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue)
+{
+    return profile::ReadString(ResolveProfilePath(file), section, key, defaultValue);
+}
+
+std::int32_t ProfileReadInt(std::string_view file, std::string_view section,
+                            std::string_view key, std::int32_t defaultValue)
+{
+    return profile::ReadInt(ResolveProfilePath(file), section, key, defaultValue);
+}
+
+bool ProfileWriteString(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value)
+{
+    return profile::WriteString(ResolveProfilePath(file), section, key, value);
+}
+
+bool ProfileWriteInt(std::string_view file, std::string_view section, std::string_view key,
+                     std::int32_t value)
+{
+    return ProfileWriteString(file, section, key, NumberToText(value));
+}
+
+std::string NumberToText(long number)
+{
+    return std::to_string(number);
+}
+
+void CreateEmptyFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw FileError(path, "cannot create the file: " + ErrnoText(errno));
+    ::close(fd);
+}
+
+void CreateFolderPath(const std::string& path)
+{
+    if (IsFolder(path))
+        return;
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (!IsFolder(prefix))
+            ::mkdir(prefix.c_str(), 0777);
+    }
+}
+
+}  // namespace kavel

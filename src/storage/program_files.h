@@ -1,0 +1,48 @@
+#pragma once
+
+// Files beside the program: the program folder, paths below it, the profile
+// files named relative to it, and folder and file creation.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kavel {
+
+// The folder of the running executable, without a trailing separator.
+std::string GetProgramFolder();
+
+// The program folder joined with `name`, whose backslashes become the native
+// separator ("data\\user\\userfile.dat" lies in <program folder>/data/user).
+// A name ending in a backslash gives a folder path ending in a separator.
+std::string ProgramFilePath(std::string_view name);
+
+// A profile file name as a full path: one beginning with "/" is taken as it
+// is, any other name lies in the program folder.
+std::string ResolveProfilePath(std::string_view file);
+
+// The value, or the default when the file, section or key is missing.
+std::string ProfileReadString(std::string_view file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue);
+std::int32_t ProfileReadInt(std::string_view file, std::string_view section,
+                            std::string_view key, std::int32_t defaultValue);
+// Writes key=value, creating the file and the section when missing; an empty
+// value writes "key=" and the key stays. False when the file could not be
+// written.
+bool ProfileWriteString(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value);
+bool ProfileWriteInt(std::string_view file, std::string_view section, std::string_view key,
+                     std::int32_t value);
+
+std::string NumberToText(long number);
+
+// Creates `path` or truncates it to length 0. Raises FileError naming the
+// path and the reason.
+void CreateEmptyFile(const std::string& path);
+
+// Creates every missing folder along `path`. The part after the last
+// separator is never created, so callers pass folder paths ending in "/".
+// Failures are ignored: the caller notices when it uses the folder.
+void CreateFolderPath(const std::string& path);
+
+}  // namespace kavel

@@ -1,0 +1,28 @@
+#include "storage/shell_ops.h"
+
+#include "platform/shell.h"
+
+namespace kavel {
+
+void ShellOpen(const std::string& target)
+{
+    CurrentShell().Open(target);
+}
+
+void OpenUrl(const std::string& url)
+{
+    if (url.find("http://") != std::string::npos && url.size() > 10)
+        ShellOpen(url);
+}
+
+void SendMail(const std::string& address, const std::string& displayName)
+{
+    if (address.find('@') == std::string::npos || address.size() <= 5)
+        return;
+    if (displayName.empty())
+        ShellOpen("mailto:" + address);
+    else
+        ShellOpen("mailto:" + displayName + "<" + address + ">");
+}
+
+}  // namespace kavel
