@@ -254,4 +254,9 @@ Encoded FromUtf8(std::string_view utf8)
     return result;
 }
 
+std::string Literal(std::string_view utf8)
+{
+    return FromUtf8(utf8).bytes;
+}
+
 }  // namespace kavel::cp932

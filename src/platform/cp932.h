@@ -63,4 +63,8 @@ struct Encoded {
 // as a backslash). Malformed UTF-8 is refused as U+FFFD.
 Encoded FromUtf8(std::string_view utf8);
 
+// The CP932 bytes of one of the program's own texts, written in the source as
+// UTF-8 (every such text is one CP932 can hold).
+std::string Literal(std::string_view utf8);
+
 }  // namespace kavel::cp932

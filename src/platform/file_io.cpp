@@ -64,6 +64,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : m_path(std::move(path))
 {
+    // A file without its owner's write permission is read-only to the user,
+    // whoever runs the program.
+    struct stat old {};
+    const bool exists = ::stat(m_path.c_str(), &old) == 0;
+    if (exists && !(old.st_mode & S_IWUSR))
+        throw FileError(m_path, "the file is read-only");
+
     std::string pattern = FolderOf(m_path) + "/." + BaseNameOf(m_path) + ".XXXXXX";
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0)
@@ -72,8 +79,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : m_path(std::move(path))
     ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
 
     mode_t mode = 0666;
-    struct stat old {};
-    if (::stat(m_path.c_str(), &old) == 0) {
+    if (exists) {
         mode = old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

@@ -14,8 +14,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // Writes a new version of `path` into a temporary file beside it and renames
 // that over the old file on Commit(), so a crash or a full disk at any moment
 // leaves either the old file or the new one. The old file's permissions are
-// kept. Without a successful Commit() the temporary file is removed and the old
-// file stays as it was. Failures raise FileError naming `path`.
+// kept, and a file without its owner's write permission is refused as
+// read-only. Without a successful Commit() the temporary file is removed and
+// the old file stays as it was. Failures raise FileError naming `path`.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace kavel::profile {
@@ -63,6 +65,10 @@ std::vector<std::string> ListSections(const std::string& path);
 // value would inject lines.
 bool WriteString(const std::string& path, std::string_view section, std::string_view key,
                  std::string_view value);
+// Writes several keys of one section, in order, with one replacement of the
+// file; nothing is written when any of them would be refused.
+bool WriteStrings(const std::string& path, std::string_view section,
+                  std::span<const std::pair<std::string_view, std::string_view>> entries);
 // Removes the first entry line of the key; true when nothing needed removing.
 bool DeleteKey(const std::string& path, std::string_view section, std::string_view key);
 // Removes the section's header and entry lines, keeping its comment lines.

@@ -81,6 +81,17 @@ TEST(AtomicFileWriter, FailureMidwayLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(EntriesIn(folder.path()), 1u);
 }
 
+TEST(AtomicFileWriter, RefusesAReadOnlyFile)
+{
+    TempFolder folder;
+    const std::string path = folder.File("kavel.dat");
+    WriteBytes(path, "old");
+    ::chmod(path.c_str(), 0444);
+    EXPECT_THROW(ReplaceFileAtomically(path, "new"), FileError);
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(EntriesIn(folder.path()), 1u);
+}
+
 TEST(AtomicFileWriter, WithoutCommitNothingChanges)
 {
     TempFolder folder;

@@ -50,4 +50,9 @@ bool FileExists(const std::string& path)
     return std::filesystem::exists(path);
 }
 
+std::string ReadFixture(std::string_view relativePath)
+{
+    return ReadBytes(std::string(KAVEL_TEST_DATA) + "/" + std::string(relativePath));
+}
+
 }  // namespace kavel::test

@@ -27,5 +27,7 @@ void WriteBytes(const std::string& path, std::string_view bytes);
 // The file's bytes; fails the test when it cannot be read.
 std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// The bytes of a fixture file below tests/data.
+std::string ReadFixture(std::string_view relativePath);
 
 }  // namespace kavel::test
