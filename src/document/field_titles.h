@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace kavel {
+
+// The default caption of field number 1 to 11 (the [list] titleN settings),
+// as CP932 bytes; empty for any other number.
+std::string DefaultFieldTitle(int field);
+
+}  // namespace kavel
