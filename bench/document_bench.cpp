@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,11 +96,29 @@ private:
     std::string m_folder;
 };
 
+// With argument 1 every round starts as a fresh process would, with no memory
+// held back by the allocator, so each page is first touched anew; argument 0
+// lets the rounds reuse memory and shows the work alone.
+bool StartsCold(const benchmark::State& state)
+{
+    return state.range(0) == 1;
+}
+
+void ReleaseFreeMemory(benchmark::State& state)
+{
+    if (StartsCold(state)) {
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+}
+
 void BM_FloorReadAndSplitLines(benchmark::State& state)
 {
     auto& book = LargeAddressBook::Get();
     book.WriteUserFile(book.currentFormat);
     for (auto _ : state) {
+        ReleaseFreeMemory(state);
         const auto bytes = kavel::ReadWholeFile(book.folder() + "/kavel.dat");
         std::vector<std::string_view> lines;
         std::string_view rest = *bytes;
@@ -111,13 +130,14 @@ void BM_FloorReadAndSplitLines(benchmark::State& state)
         benchmark::DoNotOptimize(lines.size());
     }
 }
-BENCHMARK(BM_FloorReadAndSplitLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReadAndSplitLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_LoadUsers(benchmark::State& state)
+// Times loading kavel.dat into a new document; freeing the people is not
+// timed.
+void TimeLoads(benchmark::State& state)
 {
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.currentFormat);
     for (auto _ : state) {
+        ReleaseFreeMemory(state);
         kavel::CKavelDoc doc;
         doc.LoadUsers();
         benchmark::DoNotOptimize(doc.m_users.size());
@@ -126,29 +146,41 @@ void BM_LoadUsers(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadUsers)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<kavel::CKavelDoc> LoadedDocument()
+{
+    auto& book = LargeAddressBook::Get();
+    book.WriteUserFile(book.currentFormat);
+    auto doc = std::make_unique<kavel::CKavelDoc>();
+    doc->LoadUsers();
+    return doc;
+}
+
+void BM_LoadUsers(benchmark::State& state)
+{
+    auto& book = LargeAddressBook::Get();
+    book.WriteUserFile(book.currentFormat);
+    TimeLoads(state);
+}
+BENCHMARK(BM_LoadUsers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaveUsers(benchmark::State& state)
 {
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.currentFormat);
-    kavel::CKavelDoc doc;
-    doc.LoadUsers();
-    for (auto _ : state)
-        doc.SaveUsers();
+    const auto doc = LoadedDocument();
+    for (auto _ : state) {
+        ReleaseFreeMemory(state);
+        doc->SaveUsers();
+    }
 }
-BENCHMARK(BM_SaveUsers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUsers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_GroupNamesThroughSnapshot(benchmark::State& state)
 {
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.currentFormat);
-    kavel::CKavelDoc doc;
-    doc.LoadUsers();
+    const auto doc = LoadedDocument();
     for (auto _ : state) {
-        const kavel::GroupDirectory groups = doc.SnapshotGroups();
+        const kavel::GroupDirectory groups = doc->SnapshotGroups();
         std::size_t total = 0;
-        for (const auto& user : doc.m_users)
+        for (const auto& user : doc->m_users)
             total += groups.NameOf(user->groupCode()).size();
         benchmark::DoNotOptimize(total);
     }
@@ -160,18 +192,11 @@ void BM_ConvertTenThousandOldFormatPeople(benchmark::State& state)
     auto& book = LargeAddressBook::Get();
     book.WriteUserFile(book.oldFormat);
     kavel::ProfileWriteInt("kavel.ini", "app", "verion", 1);
-    for (auto _ : state) {
-        kavel::CKavelDoc doc;
-        doc.LoadUsers();
-        benchmark::DoNotOptimize(doc.m_users.size());
-        state.PauseTiming();
-        doc.m_users.clear();
-        state.ResumeTiming();
-    }
+    TimeLoads(state);
     kavel::ProfileWriteInt("kavel.ini", "app", "verion", 21);
     book.WriteUserFile(book.currentFormat);
 }
-BENCHMARK(BM_ConvertTenThousandOldFormatPeople)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertTenThousandOldFormatPeople)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Heap in use by 100,000 loaded people, reported as a counter in megabytes.
 void BM_MemoryOfLoadedPeople(benchmark::State& state)

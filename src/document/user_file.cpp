@@ -3,6 +3,7 @@
 #include "document/field_titles.h"
 #include "platform/file_error.h"
 #include "platform/file_io.h"
+#include "storage/line_file.h"
 #include "storage/program_files.h"
 #include "storage/records.h"
 
@@ -30,38 +31,36 @@ int ReadFormatVersion()
 
 void ReadUserFile(const std::function<void(std::string_view line)>& addLine)
 {
-    const std::optional<std::string> bytes = ReadWholeFile(ProgramFilePath(kUserFile));
-    if (!bytes)
+    LineFile file;
+    if (!file.OpenForRead(ProgramFilePath(kUserFile)))
         return;
-    std::string_view rest = *bytes;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = Trim(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (!line.empty())
-            addLine(line);
+    while (const std::optional<std::string_view> line = file.ReadWholeLine()) {
+        const std::string_view trimmed = Trim(*line);
+        if (!trimmed.empty())
+            addLine(trimmed);
     }
 }
 
-std::string ComposeUserLine(const UserRecord& user)
+void AppendUserLine(std::string& line, const UserRecord& user)
 {
     const std::string sex = NumberToText(user.sex());
     const std::string_view fields[] = {user.code(),    user.name(),    user.groupCode(),
                                        sex,            user.bloodType(), user.mail(),
                                        user.url(),     user.age(),     user.address(),
                                        user.phone(),   user.memo1(),   user.memo2()};
-    return ComposeQuotedRecord(fields);
+    AppendQuotedRecord(line, fields);
 }
 
 void WriteUserFile(const UserList& users)
 {
     AtomicFileWriter writer(ProgramFilePath(kUserFile));
-    bool first = true;
+    std::string line;
     for (const auto& user : users) {
-        if (!first)
-            writer.Write("\r\n");
-        writer.Write(ComposeUserLine(*user));
-        first = false;
+        line.clear();
+        if (user != users.front())
+            line += "\r\n";
+        AppendUserLine(line, *user);
+        writer.Write(line);
     }
     writer.Commit();
     if (!ProfileWriteInt(kSettingsFile, "app", "verion", kCurrentFormatVersion))

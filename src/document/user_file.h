@@ -26,9 +26,9 @@ int ReadFormatVersion();
 // unreadable file gives no lines.
 void ReadUserFile(const std::function<void(std::string_view line)>& addLine);
 
-// The quoted line of one person: code, name, groupCode, sex, bloodType, mail,
-// url, age, address, phone, memo1, memo2.
-std::string ComposeUserLine(const UserRecord& user);
+// Appends the quoted line of one person: code, name, groupCode, sex,
+// bloodType, mail, url, age, address, phone, memo1, memo2.
+void AppendUserLine(std::string& line, const UserRecord& user);
 
 // Replaces kavel.dat with the people, atomically, then stores format version
 // 21. Raises FileError naming the file that could not be written; kavel.dat

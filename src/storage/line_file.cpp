@@ -1,6 +1,7 @@
 #include "storage/line_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -111,6 +112,36 @@ std::optional<std::string> LineFile::ReadLine()
     return piece;
 }
 
+std::optional<std::string_view> LineFile::ReadWholeLine()
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    for (;;) {
+        const char* start = m_buffer.data() + m_pos;
+        const std::size_t available = m_buffer.size() - m_pos;
+        const void* lineEnd = std::memchr(start + m_scanned, '\n', available - m_scanned);
+        if (lineEnd != nullptr) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start);
+            std::string_view line(start, length);
+            m_pos += length + 1;
+            m_scanned = 0;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            return line;
+        }
+        m_scanned = available;
+        if (!FillBuffer()) {
+            const std::size_t rest = m_buffer.size() - m_pos;
+            if (rest == 0)
+                return std::nullopt;
+            const std::string_view last(m_buffer.data() + m_pos, rest);
+            m_pos = m_buffer.size();
+            m_scanned = 0;
+            return last;
+        }
+    }
+}
+
 bool LineFile::AppendLine(std::string_view text)
 {
     if (m_fd < 0)
@@ -120,6 +151,7 @@ bool LineFile::AppendLine(std::string_view text)
         return false;
     m_buffer.clear();
     m_pos = 0;
+    m_scanned = 0;
     m_atEnd = true;
 
     std::string bytes;
@@ -141,6 +173,7 @@ void LineFile::Close()
     m_fd = -1;
     m_buffer.clear();
     m_pos = 0;
+    m_scanned = 0;
     m_atEnd = false;
 }
 
@@ -157,6 +190,11 @@ bool OpenLineFileForUpdate(const std::string& path)
 std::optional<std::string> ReadLine()
 {
     return SharedLineFile().ReadLine();
+}
+
+std::optional<std::string_view> ReadWholeLine()
+{
+    return SharedLineFile().ReadWholeLine();
 }
 
 bool AppendLine(std::string_view text)

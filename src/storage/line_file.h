@@ -31,6 +31,11 @@ public:
     // the line end fits. Nothing at the end of the file or on a read error.
     std::optional<std::string> ReadLine();
 
+    // The next whole line, however long, without its line end (LF or CR LF).
+    // The text stays valid until the next read. Nothing at the end of the
+    // file or on a read error.
+    std::optional<std::string_view> ReadWholeLine();
+
     // Moves to the end of the file and writes `text`, preceded by a line end
     // unless the file is empty. False when the text could not be written.
     bool AppendLine(std::string_view text);
@@ -45,6 +50,7 @@ private:
     int m_fd = -1;
     std::string m_buffer;
     std::size_t m_pos = 0;
+    std::size_t m_scanned = 0;  // bytes after m_pos known to hold no line end
     bool m_atEnd = false;
 };
 
@@ -52,6 +58,7 @@ private:
 bool OpenLineFileForRead(const std::string& path);
 bool OpenLineFileForUpdate(const std::string& path);
 std::optional<std::string> ReadLine();
+std::optional<std::string_view> ReadWholeLine();
 bool AppendLine(std::string_view text);
 void CloseLineFile();
 

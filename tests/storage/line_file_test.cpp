@@ -12,21 +12,28 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-std::vector<std::string> AllPieces(LineFile& file)
-{
-    std::vector<std::string> pieces;
-    while (auto piece = file.ReadLine())
-        pieces.push_back(*piece);
-    return pieces;
-}
-
-std::vector<std::string> PiecesOf(const std::string& bytes)
+// Everything `read` gives from a line file holding `bytes`.
+template <typename Read>
+std::vector<std::string> ReadAll(const std::string& bytes, Read read)
 {
     TempFolder folder;
     WriteBytes(folder.File("f"), bytes);
     LineFile file;
     EXPECT_TRUE(file.OpenForRead(folder.File("f")));
-    return AllPieces(file);
+    std::vector<std::string> texts;
+    while (auto text = read(file))
+        texts.emplace_back(*text);
+    return texts;
+}
+
+std::vector<std::string> PiecesOf(const std::string& bytes)
+{
+    return ReadAll(bytes, [](LineFile& file) { return file.ReadLine(); });
+}
+
+std::vector<std::string> WholeLinesOf(const std::string& bytes)
+{
+    return ReadAll(bytes, [](LineFile& file) { return file.ReadWholeLine(); });
 }
 
 TEST(LineFile, AppendedLinesAreSeparatedByCrLfWithNoneAfterTheLast)
@@ -75,6 +82,18 @@ TEST(LineFile, AHugeLineLosesNoByte)
         joined += piece;
     }
     EXPECT_EQ(joined, std::string(65535, 'z') + "\n" + line);
+}
+
+TEST(LineFile, WholeLinesComeUncutWithoutTheirLineEnds)
+{
+    EXPECT_EQ(WholeLinesOf("ab\r\ncd\ne\rf\r\n\r\nlast\r"),
+              (std::vector<std::string>{"ab", "cd", "e\rf", "", "last\r"}));
+    EXPECT_EQ(WholeLinesOf(""), std::vector<std::string>{});
+    EXPECT_EQ(WholeLinesOf("\n"), std::vector<std::string>{""});
+
+    const std::string huge(200000, '\x83');
+    EXPECT_EQ(WholeLinesOf(std::string(65535, 'z') + "\r\n" + huge + "\r\n" + huge),
+              (std::vector<std::string>{std::string(65535, 'z'), huge, huge}));
 }
 
 TEST(LineFile, OpeningMissingOrLockedFilesFails)
