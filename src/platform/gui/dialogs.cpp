@@ -1,0 +1,128 @@
+#include "platform/gui/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kavel {
+
+namespace {
+
+Dialogs*& InstalledDialogs()
+{
+    static QtDialogs qtDialogs;
+    static Dialogs* dialogs = &qtDialogs;
+    return dialogs;
+}
+
+QMessageBox::StandardButtons StandardButtonsOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton StandardButtonOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    case MessageAnswer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon QtIconOf(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer a closed box gives: Cancel where there is one, else No, else OK,
+// as the Escape key does on Windows.
+MessageAnswer EscapeAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+std::optional<QString> Chosen(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+MessageAnswer QtDialogs::Message(QWidget* parent, const MessageBoxRequest& request)
+{
+    QMessageBox box(QtIconOf(request.icon), request.caption, request.text,
+                    StandardButtonsOf(request.buttons), parent);
+    if (request.defaultButton)
+        box.setDefaultButton(StandardButtonOf(*request.defaultButton));
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    default: return EscapeAnswer(request.buttons);
+    }
+}
+
+std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialogRequest& request)
+{
+    return Chosen(QFileDialog::getOpenFileName(parent, request.caption, request.folder, request.filter));
+}
+
+std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogRequest& request)
+{
+    const QString start = request.fileName.isEmpty() ? request.folder : request.folder + "/" + request.fileName;
+    return Chosen(QFileDialog::getSaveFileName(parent, request.caption, start, request.filter));
+}
+
+std::optional<QString> QtDialogs::ExistingFolder(QWidget* parent, const QString& caption,
+                                                 const QString& startFolder)
+{
+    return Chosen(QFileDialog::getExistingDirectory(parent, caption, startFolder));
+}
+
+Dialogs& CurrentDialogs()
+{
+    return *InstalledDialogs();
+}
+
+MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                          MessageButtons buttons, MessageIcon icon,
+                          std::optional<MessageAnswer> defaultButton)
+{
+    return CurrentDialogs().Message(parent, {text, caption, buttons, icon, defaultButton});
+}
+
+ScopedDialogs::ScopedDialogs(Dialogs& dialogs) : m_previous(InstalledDialogs())
+{
+    InstalledDialogs() = &dialogs;
+}
+
+ScopedDialogs::~ScopedDialogs()
+{
+    InstalledDialogs() = m_previous;
+}
+
+}  // namespace kavel

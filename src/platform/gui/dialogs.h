@@ -1,0 +1,79 @@
+#pragma once
+
+// Every message box, file dialog and folder picker of both programs goes
+// through one service, so tests can answer them and see what was asked.
+// Message boxes keep the meaning of their Windows flags: buttons, icon,
+// default button and caption.
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kavel {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageBoxRequest {
+    QString text;
+    QString caption;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+    // The button that Enter presses; without one, the first button.
+    std::optional<MessageAnswer> defaultButton;
+};
+
+struct FileDialogRequest {
+    QString caption;
+    QString folder;    // where the dialog starts
+    QString fileName;  // proposed name (save dialogs)
+    QString filter;    // Qt name filters, ";;"-separated
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual MessageAnswer Message(QWidget* parent, const MessageBoxRequest& request) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> ExistingFolder(QWidget* parent, const QString& caption,
+                                                  const QString& startFolder) = 0;
+};
+
+// The real dialogs, shown modally with Qt.
+class QtDialogs : public Dialogs {
+public:
+    MessageAnswer Message(QWidget* parent, const MessageBoxRequest& request) override;
+    std::optional<QString> OpenFileName(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> SaveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> ExistingFolder(QWidget* parent, const QString& caption,
+                                          const QString& startFolder) override;
+};
+
+// The service every dialog goes through: QtDialogs unless replaced.
+Dialogs& CurrentDialogs();
+
+// Shorthand for CurrentDialogs().Message.
+MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                          MessageButtons buttons = MessageButtons::Ok,
+                          MessageIcon icon = MessageIcon::None,
+                          std::optional<MessageAnswer> defaultButton = std::nullopt);
+
+// Routes every dialog to `dialogs` for the lifetime of the object.
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(Dialogs& dialogs);
+    ~ScopedDialogs();
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+private:
+    Dialogs* m_previous;
+};
+
+}  // namespace kavel

@@ -1,0 +1,85 @@
+#pragma once
+
+// Stands in for the user at every message box and file dialog: answers with
+// what the test scripted and records what was asked.
+
+#include "platform/gui/dialogs.h"
+
+#include <deque>
+#include <vector>
+
+namespace kavel::test {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    ScriptedDialogs() : m_scope(*this) {}
+
+    // Answers for the coming message boxes, in order; a box with no scripted
+    // answer gets its default button (or its first one).
+    std::deque<MessageAnswer> nextAnswers;
+    // Paths for the coming file and folder dialogs; an empty one, or none
+    // left, means Cancel.
+    std::deque<QString> nextPaths;
+
+    std::vector<MessageBoxRequest> messages;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<QString> folderCaptions;
+
+    MessageAnswer Message(QWidget*, const MessageBoxRequest& request) override
+    {
+        messages.push_back(request);
+        if (!nextAnswers.empty()) {
+            const MessageAnswer answer = nextAnswers.front();
+            nextAnswers.pop_front();
+            return answer;
+        }
+        return request.defaultButton.value_or(FirstButton(request.buttons));
+    }
+
+    std::optional<QString> OpenFileName(QWidget*, const FileDialogRequest& request) override
+    {
+        fileRequests.push_back(request);
+        return NextPath();
+    }
+
+    std::optional<QString> SaveFileName(QWidget*, const FileDialogRequest& request) override
+    {
+        fileRequests.push_back(request);
+        return NextPath();
+    }
+
+    std::optional<QString> ExistingFolder(QWidget*, const QString& caption, const QString& startFolder) override
+    {
+        folderCaptions.push_back(caption);
+        lastFolderStart = startFolder;
+        return NextPath();
+    }
+
+    QString lastFolderStart;
+
+private:
+    static MessageAnswer FirstButton(MessageButtons buttons)
+    {
+        switch (buttons) {
+        case MessageButtons::YesNo:
+        case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
+        case MessageButtons::RetryCancel: return MessageAnswer::Retry;
+        default: return MessageAnswer::Ok;
+        }
+    }
+
+    std::optional<QString> NextPath()
+    {
+        if (nextPaths.empty())
+            return std::nullopt;
+        const QString path = nextPaths.front();
+        nextPaths.pop_front();
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+
+    ScopedDialogs m_scope;
+};
+
+}  // namespace kavel::test
