@@ -19,4 +19,12 @@ std::string DefaultFieldTitle(int field)
     return kTitles[static_cast<std::size_t>(field - 1)];
 }
 
+std::string SexText(int sex)
+{
+    static const std::string kMale = cp932::Literal("♂");
+    static const std::string kFemale = cp932::Literal("♀");
+    static const std::string kUnknown = cp932::Literal("不明");
+    return sex == 1 ? kMale : sex == 2 ? kFemale : kUnknown;
+}
+
 }  // namespace kavel

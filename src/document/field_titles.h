@@ -8,4 +8,7 @@ namespace kavel {
 // as CP932 bytes; empty for any other number.
 std::string DefaultFieldTitle(int field);
 
+// The shown sex: "♂" for 1, "♀" for 2, "不明" for anything else.
+std::string SexText(int sex);
+
 }  // namespace kavel

@@ -8,7 +8,6 @@
 #include "storage/records.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace kavel {
 
@@ -30,30 +29,6 @@ int ScanTree(std::string_view prefix, std::string_view match, std::string& value
     }
 }
 
-// Leading decimal digits (after blanks and a sign) as a number; 0 without
-// digits.
-int LeadingNumber(std::string_view text)
-{
-    std::size_t pos = text.find_first_not_of(" \t\r\n\v\f");
-    if (pos == std::string_view::npos)
-        return 0;
-    const bool negative = text[pos] == '-';
-    if (text[pos] == '-' || text[pos] == '+')
-        ++pos;
-    long long value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-        value = std::min<long long>(value * 10 + (text[pos] - '0'), INT_MAX + 1LL);
-    value = negative ? -value : std::min<long long>(value, INT_MAX);
-    return static_cast<int>(value);
-}
-
-std::string SexText(int sex)
-{
-    static const std::string kMale = cp932::Literal("♂");
-    static const std::string kFemale = cp932::Literal("♀");
-    static const std::string kUnknown = cp932::Literal("不明");
-    return sex == 1 ? kMale : sex == 2 ? kFemale : kUnknown;
-}
 
 // Every field but the group name, which needs a lookup.
 std::string StoredFieldText(const UserRecord& person, int field)

@@ -1,5 +1,8 @@
 #include "storage/records.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace kavel {
 
 // Double quotes and commas are never the second byte of a CP932 character, so
@@ -42,6 +45,21 @@ std::string_view SplitQuotedField(std::string_view& rest)
     const std::string_view field = rest;
     rest = {};
     return field;
+}
+
+int LeadingNumber(std::string_view text)
+{
+    std::size_t pos = text.find_first_not_of(" \t\r\n\v\f");
+    if (pos == std::string_view::npos)
+        return 0;
+    const bool negative = text[pos] == '-';
+    if (text[pos] == '-' || text[pos] == '+')
+        ++pos;
+    long long value = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+        value = std::min<long long>(value * 10 + (text[pos] - '0'), INT_MAX + 1LL);
+    value = negative ? -value : std::min<long long>(value, INT_MAX);
+    return static_cast<int>(value);
 }
 
 void AppendQuotedRecord(std::string& line, std::span<const std::string_view> fields)

@@ -20,6 +20,10 @@ std::string_view SplitField(std::string_view& rest);
 // double quote. After the last field come only empty fields.
 std::string_view SplitQuotedField(std::string_view& rest);
 
+// A number field read the usual way: leading decimal digits after blanks and
+// one sign; 0 without digits. Values beyond the int range are clamped.
+int LeadingNumber(std::string_view text);
+
 // Appends the quoted record of `fields` to `line`, fields unchanged:
 // "a","b","c",
 void AppendQuotedRecord(std::string& line, std::span<const std::string_view> fields);

@@ -1,0 +1,89 @@
+#include "viewmodel/info_text.h"
+
+#include "document/field_titles.h"
+#include "document/kavel_doc.h"
+#include "platform/cp932.h"
+#include "storage/line_file.h"
+#include "storage/program_files.h"
+#include "viewmodel/list_columns.h"
+
+namespace kavel {
+
+namespace {
+
+void AppendLabelled(std::string& text, int field, std::string_view value)
+{
+    static const std::string kOpen = cp932::Literal("〔");
+    static const std::string kClose = cp932::Literal("〕");
+    if (value.empty())
+        return;
+    text += kOpen;
+    text += FieldLabel(field);
+    text += kClose;
+    text += value;
+    text += "\r\n";
+}
+
+}  // namespace
+
+std::string GroupInfoText(std::string_view label, std::string_view memo, std::string_view url)
+{
+    static const std::string kHeading = cp932::Literal("<< グループ情報 >>\r\n〔グループ名〕");
+    static const std::string kMemo = cp932::Literal("\r\n〔メモ〕");
+    static const std::string kUrl = cp932::Literal("\r\n〔URL〕");
+    std::string text = kHeading;
+    text += label;
+    if (!memo.empty())
+        text += kMemo + std::string(memo);
+    if (!url.empty())
+        text += kUrl + std::string(url);
+    return text;
+}
+
+std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person)
+{
+    static const std::string kHeading = cp932::Literal("<< ユーザ基本情報 >>\r\n");
+    static const std::string kMemoHeading = cp932::Literal("\r\n<< メモ情報 >>\r\n");
+    static const std::string kEverybody = cp932::Literal("全体");
+
+    std::string groupName = doc.LookUpGroupName(person.groupCode());
+    if (groupName.empty())
+        groupName = kEverybody;
+    const std::string sex = SexText(person.sex());
+
+    std::string text = kHeading;
+    const std::string_view values[] = {person.name(),  groupName,          person.url(),
+                                       person.mail(),  sex,                person.bloodType(),
+                                       person.age(),   person.address(),   person.phone(),
+                                       person.memo1(), person.memo2()};
+    for (int field = 1; field <= 11; ++field)
+        AppendLabelled(text, field, values[field - 1]);
+
+    const std::string memo = ReadMemoText(person.code());
+    if (!memo.empty())
+        text += kMemoHeading + memo;
+    return text;
+}
+
+std::optional<std::string> MemoFilePath(std::string_view code)
+{
+    if (code.empty() || code == "." || code == ".."
+        || cp932::FindSingleByteChar(code, '/') != std::string_view::npos
+        || cp932::FindSingleByteChar(code, '\\') != std::string_view::npos)
+        return std::nullopt;
+    return ProgramFilePath("data\\" + std::string(code) + ".dat");
+}
+
+std::string ReadMemoText(std::string_view code)
+{
+    const std::optional<std::string> path = MemoFilePath(code);
+    LineFile file;
+    if (!path || !file.OpenForRead(*path))
+        return {};
+    std::string memo;
+    while (const std::optional<std::string> piece = file.ReadLine())
+        memo.append(piece->substr(0, piece->find('\0')));
+    return memo;
+}
+
+}  // namespace kavel

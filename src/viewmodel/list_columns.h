@@ -1,0 +1,47 @@
+#pragma once
+
+// The columns of the user list, kept in [list] titleN of the settings file as
+// "title,position,shown flag,width"; N is the number of the field the column
+// shows.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavel {
+
+inline constexpr int kMaxListedTitle = 12;  // title1 .. title12 are read
+inline constexpr int kMaxSavedTitle = 11;   // title1 .. title11 are written
+
+// One titleN value cut into its four fields, as written.
+struct ColumnSetting {
+    std::string title;
+    std::string position;
+    std::string shownFlag;
+    std::string width;
+
+    static ColumnSetting Parse(std::string_view value);
+    std::string Compose() const;
+    bool IsShown() const { return shownFlag == "1"; }
+};
+
+struct ListColumn {
+    int field = 0;      // field number N of titleN
+    std::string title;  // header text
+    int width = 0;      // pixels
+};
+
+// The shown columns from left to right. The settings are read in key order
+// up to the first missing titleN. A column titled "グループ名" is left out
+// when one group is listed (`groupShown`), unless it comes first.
+std::vector<ListColumn> ReadListColumns(bool groupShown);
+
+// Writes `width` into the first titleN (1 to 11) whose title is `title`;
+// nothing when no entry has that title.
+void SaveColumnWidth(std::string_view title, int width);
+
+// The label of field N (1 to 11): the title of [list] titleN, or the field's
+// default title when the key is missing.
+std::string FieldLabel(int field);
+
+}  // namespace kavel

@@ -1,0 +1,102 @@
+#include "viewmodel/list_texts.h"
+
+#include "document/user_record.h"
+#include "platform/cp932.h"
+#include "storage/records.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kavel {
+
+namespace {
+
+// Byte-wise comparison with bytes as unsigned values; a prefix sorts first.
+int CompareBytes(std::string_view a, std::string_view b)
+{
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+}
+
+bool ContainsOnCharacter(std::string_view text, std::string_view part)
+{
+    for (std::size_t pos = text.find(part); pos != std::string_view::npos; pos = text.find(part, pos + 1))
+        if (!cp932::IsTrailByteAt(text, pos))
+            return true;
+    return false;
+}
+
+std::string_view SearchedText(const UserRecord& person, int field)
+{
+    switch (field) {
+    case 1: return person.name();
+    case 3: return person.url();
+    case 4: return person.mail();
+    case 6: return person.bloodType();
+    case 7: return person.age();
+    case 8: return person.address();
+    case 9: return person.phone();
+    case 10: return person.memo1();
+    case 11: return person.memo2();
+    case 12: return person.spare();
+    default: return {};
+    }
+}
+
+}  // namespace
+
+std::string CountText(std::size_t rows)
+{
+    static const std::string kPeople = cp932::Literal("人");
+    std::string text = std::to_string(rows);
+    if (text.size() < 6)
+        text.insert(0, 6 - text.size(), ' ');
+    return text + kPeople;
+}
+
+std::vector<std::size_t> SortedRowOrder(const std::vector<std::string>& sortTexts,
+                                        const std::vector<std::string>& tieTexts, bool ascending)
+{
+    std::vector<std::size_t> order(sortTexts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        int result = CompareBytes(sortTexts[a], sortTexts[b]);
+        if (result == 0)
+            result = CompareBytes(tieTexts[a], tieTexts[b]);
+        return ascending ? result < 0 : result > 0;
+    });
+    return order;
+}
+
+bool MatchesSearch(const UserRecord& person, int field, std::string_view text)
+{
+    if (field == 5)
+        return LeadingNumber(text) == person.sex();
+    if (field == 2 || field < 1 || field > 12)
+        return false;
+    return ContainsOnCharacter(SearchedText(person, field), text);
+}
+
+bool GroupLabelLess(std::string_view a, std::string_view b)
+{
+    return cp932::FoldAsciiCase(a) < cp932::FoldAsciiCase(b);
+}
+
+std::string WindowCaption(std::string_view text)
+{
+    static const std::string kTitle = cp932::Literal("カヴェル");
+    if (text.empty())
+        return kTitle;
+    return kTitle + " - " + std::string(text);
+}
+
+StatusTexts SplitStatusText(std::string_view text)
+{
+    const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return {std::string(text), {}};
+    return {std::string(text.substr(0, comma)), std::string(text.substr(comma + 1))};
+}
+
+}  // namespace kavel

@@ -1,0 +1,51 @@
+#include "viewmodel/command_rules.h"
+
+#include "viewmodel/resource_ids.h"
+
+#include <gtest/gtest.h>
+
+namespace kavel {
+namespace {
+
+TEST(CommandRules, EachRuleLooksAtItsOwnPartOfTheWindow)
+{
+    const CommandContext empty{};
+    const CommandContext selected{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
+                                  .canSendMail = true, .canOpenUrl = true};
+    struct Case {
+        int command;
+        bool whenEmpty;
+        bool whenSelected;
+    };
+    const Case cases[] = {
+        {id::kEditUser, false, true},  {id::kDeleteUser, false, true}, {id::kEditGroup, false, true},
+        {id::kDeleteGroup, false, true}, {id::kSendMail, false, true}, {id::kOpenUrl, false, true},
+        {id::kExport, false, true},    {id::kExportKey, true, true},   {id::kSendMailKey, true, true},
+        {id::kAbout, true, true},      {id::kExit, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(CommandRuleAllows(c.command, empty), c.whenEmpty);
+        EXPECT_EQ(CommandRuleAllows(c.command, selected), c.whenSelected);
+    }
+    EXPECT_FALSE(CommandRuleAllows(id::kSendMail, {.selectedRows = 1, .canSendMail = false}));
+    EXPECT_TRUE(CommandRuleAllows(id::kExport, {.listedRows = 1}));
+}
+
+TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
+{
+    const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
+                                    .canSendMail = true, .canOpenUrl = true};
+    for (const int command : {id::kAddGroup, id::kEditUser, id::kSearch, id::kExport, id::kHelp,
+                              id::kOptions, id::kToTray, id::kSendMail}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(IsCommandOffered(command));
+        EXPECT_FALSE(IsCommandEnabled(command, everything));
+    }
+    EXPECT_TRUE(IsCommandEnabled(id::kDeleteGroup, everything));
+    EXPECT_FALSE(IsCommandEnabled(id::kDeleteGroup, {}));
+    EXPECT_TRUE(IsCommandEnabled(id::kExit, {}));
+}
+
+}  // namespace
+}  // namespace kavel

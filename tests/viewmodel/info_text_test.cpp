@@ -1,0 +1,61 @@
+#include "viewmodel/info_text.h"
+
+#include "document/kavel_doc.h"
+#include "document/user_file.h"
+#include "document_fixture.h"
+
+#include <filesystem>
+
+namespace kavel {
+namespace {
+
+using test::Sjis;
+
+class InfoText : public test::ProgramFolderTest {
+protected:
+    CKavelDoc doc;
+};
+
+TEST_F(InfoText, GroupTexts)
+{
+    EXPECT_EQ(GroupInfoText(Sjis("全体"), "", ""), Sjis("<< グループ情報 >>\r\n〔グループ名〕全体"));
+    EXPECT_EQ(GroupInfoText("family", "memo", ""), Sjis("<< グループ情報 >>\r\n〔グループ名〕family\r\n〔メモ〕memo"));
+    EXPECT_EQ(GroupInfoText("g", "m", "http://g.jp/"),
+              Sjis("<< グループ情報 >>\r\n〔グループ名〕g\r\n〔メモ〕m\r\n〔URL〕http://g.jp/"));
+    EXPECT_EQ(GroupInfoText("g", "", "u"), Sjis("<< グループ情報 >>\r\n〔グループ名〕g\r\n〔URL〕u"));
+}
+
+TEST_F(InfoText, APersonWithANameOnly)
+{
+    RunFirstRunSetup();
+    const UserRecord* person = doc.AddUserFromLine("k1," + Sjis("山田"), true);
+    EXPECT_EQ(PersonInfoText(doc, *person),
+              Sjis("<< ユーザ基本情報 >>\r\n〔名前〕山田\r\n〔グループ名〕全体\r\n〔性別〕不明\r\n"));
+}
+
+TEST_F(InfoText, EveryFieldUnderItsLabelThenTheMemo)
+{
+    Write("kavel.ini", "[tree]\r\ncode1=g1\r\nname1=family\r\n[list]\r\ntitle8=" + Sjis("所在地") + ",7,0,100\r\n");
+    std::filesystem::create_directories(Path("data"));
+    Write("data/k1.dat", std::string("first\r\r\nsecond\0", 15));
+    const UserRecord* person = doc.AddUserFromLine("k1,n,g1,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2,spare", true);
+    EXPECT_EQ(PersonInfoText(doc, *person),
+              Sjis("<< ユーザ基本情報 >>\r\n〔名前〕n\r\n〔グループ名〕family\r\n〔URL〕http://u.jp/\r\n"
+                   "〔メールアドレス〕m@x.jp\r\n〔性別〕♀\r\n〔血液型〕AB\r\n〔年齢〕30\r\n〔所在地〕addr\r\n"
+                   "〔電話〕tel\r\n〔メモ１〕m1\r\n〔メモ２〕m2\r\n\r\n<< メモ情報 >>\r\nfirst\r\nsecond"));
+}
+
+TEST_F(InfoText, MemoFilesStayInTheDataFolder)
+{
+    EXPECT_EQ(MemoFilePath("07eb0f070a3939"), folder.path() + "/data/07eb0f070a3939.dat");
+    EXPECT_EQ(MemoFilePath("\x83\x5C"), folder.path() + "/data/\x83\x5C.dat");
+    for (const char* code : {"", ".", "..", "../kavel", "a/b", "..\\..\\x"})
+        EXPECT_EQ(MemoFilePath(code), std::nullopt) << code;
+
+    Write("kavel.dat", "secret");
+    EXPECT_EQ(ReadMemoText("../kavel"), "");
+    EXPECT_EQ(ReadMemoText("missing"), "");
+}
+
+}  // namespace
+}  // namespace kavel
