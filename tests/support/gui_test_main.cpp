@@ -1,5 +1,5 @@
-// Runs GoogleTest inside a QApplication, so tests can build real widgets
-// (offscreen: QT_QPA_PLATFORM is set by CTest).
+// Runs GoogleTest inside a QApplication, so tests can build real widgets.
+// Widgets are always drawn offscreen: tests need no display.
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
