@@ -1,6 +1,8 @@
 // Speed and memory of the document over a large address book: 100,000 people
 // of about 150 bytes a line and 200 groups.
 
+#include "large_address_book.h"
+
 #include "document/group_directory.h"
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
@@ -20,81 +22,7 @@
 
 namespace {
 
-using kavel::cp932::Literal;
-
-constexpr int kPeople = 100000;
-constexpr int kGroups = 200;
-
-std::string GroupCode(int n)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "07eb0e0a%02x%02x", n / 100, n % 100);
-    return code;
-}
-
-// A program folder with kavel.ini and kavel.dat, made once per process.
-class LargeAddressBook {
-public:
-    static LargeAddressBook& Get()
-    {
-        static LargeAddressBook book;
-        return book;
-    }
-
-    const std::string& folder() const { return m_folder; }
-    void WriteUserFile(const std::string& bytes) const
-    {
-        std::ofstream(m_folder + "/kavel.dat", std::ios::binary) << bytes;
-    }
-
-    std::string currentFormat;
-    std::string oldFormat;  // 10,000 people without the code column
-
-private:
-    LargeAddressBook()
-    {
-        m_folder = (std::filesystem::temp_directory_path() / "kavel-bench-document").string();
-        std::filesystem::create_directories(m_folder);
-        kavel::SetProgramFolder(m_folder);
-
-        const std::string families[] = {Literal("山田"), Literal("鈴木"), Literal("佐藤"),
-                                        Literal("高橋"), Literal("田中"), Literal("渡辺")};
-        const std::string givens[] = {Literal("太郎"), Literal("花子"), Literal("一郎"),
-                                      Literal("美咲"), Literal("健太"), Literal("さくら")};
-        const std::string towns[] = {Literal("東京都新宿区西新宿二丁目８番１号"),
-                                     Literal("大阪府大阪市北区中之島一丁目３番２０号"),
-                                     Literal("北海道札幌市中央区北一条西二丁目")};
-        std::string ini = "[app]\r\nrun=1\r\nverion=21\r\n[tree]\r\n";
-        for (int n = 1; n <= kGroups; ++n) {
-            const std::string number = std::to_string(n);
-            ini += "code" + number + "=" + GroupCode(n) + "\r\nname" + number + "=" +
-                   Literal("グループ") + number + "\r\nurl" + number + "=http://example.jp/g" + number +
-                   "\r\nmemo" + number + "=" + Literal("メモ") + "\r\n";
-        }
-        std::ofstream(m_folder + "/kavel.ini", std::ios::binary) << ini;
-
-        for (int i = 0; i < kPeople; ++i) {
-            char code[16];
-            std::snprintf(code, sizeof code, "07eb0f%08x", i);
-            const std::string name = families[i % 6] + " " + givens[(i / 6) % 6];
-            const std::string sex = std::to_string(i % 3);
-            const std::string_view fields[] = {code, name, GroupCode(1 + i % kGroups), sex, "A",
-                                               "user" + std::to_string(i) + "@example.jp", "",
-                                               "42", towns[i % 3], "03-1234-5678", Literal("友人"), ""};
-            if (i)
-                currentFormat += "\r\n";
-            kavel::AppendQuotedRecord(currentFormat, fields);
-            if (i < 10000) {
-                if (i)
-                    oldFormat += "\r\n";
-                kavel::AppendQuotedRecord(oldFormat, std::span(fields).subspan(1));
-            }
-        }
-        WriteUserFile(currentFormat);
-    }
-
-    std::string m_folder;
-};
+using kavel::bench::LargeAddressBook;
 
 // With argument 1 every round starts as a fresh process would, with no memory
 // held back by the allocator, so each page is first touched anew; argument 0

@@ -1,0 +1,109 @@
+// Speed of the main window over 100,000 people in 200 groups, drawn
+// offscreen: start-up to the first shown list, a fill of everybody, a sort by
+// a header click, the selection of a group of 500 people, and the memory of
+// the whole process.
+
+#include "large_address_book.h"
+
+#include "app/main_frame.h"
+#include "document/kavel_doc.h"
+#include "views/left_view.h"
+#include "views/right_view.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using kavel::bench::LargeAddressBook;
+
+struct Window {
+    Window()
+    {
+        frame = std::make_unique<kavel::CMainFrame>(doc);
+        frame->InitialUpdate();
+        frame->show();
+        QApplication::processEvents();
+    }
+    ~Window() { frame.reset(); }
+
+    kavel::CKavelDoc doc;
+    std::unique_ptr<kavel::CMainFrame> frame;
+};
+
+double ResidentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident * ::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_StartUpToFirstShownList(benchmark::State& state)
+{
+    LargeAddressBook::Get();
+    for (auto _ : state) {
+        auto window = std::make_unique<Window>();
+        benchmark::DoNotOptimize(window->frame->GetListView()->RowCount());
+        state.PauseTiming();
+        state.counters["resident_MB"] = ResidentMegabytes();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstShownList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FillListOfEverybody(benchmark::State& state)
+{
+    LargeAddressBook::Get();
+    Window window;
+    for (auto _ : state) {
+        window.frame->GetListView()->FillList(false);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FillListOfEverybody)->Unit(benchmark::kMillisecond);
+
+void BM_HeaderClickSort(benchmark::State& state)
+{
+    LargeAddressBook::Get();
+    Window window;
+    int column = 0;
+    for (auto _ : state) {
+        window.frame->GetListView()->OnColumnClick(column);
+        QApplication::processEvents();
+        column = (column + 2) % 6;
+    }
+}
+BENCHMARK(BM_HeaderClickSort)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAGroupOf500(benchmark::State& state)
+{
+    LargeAddressBook::Get();
+    Window window;
+    kavel::CLeftView& tree = *window.frame->GetTreeView();
+    int group = 0;
+    for (auto _ : state) {
+        tree.setCurrentItem(tree.RootItem()->child(group));
+        QApplication::processEvents();
+        group = (group + 1) % tree.RootItem()->childCount();
+    }
+    state.counters["rows"] = window.frame->GetListView()->RowCount();
+}
+BENCHMARK(BM_SelectAGroupOf500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

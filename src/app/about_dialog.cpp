@@ -1,0 +1,44 @@
+#include "app/about_dialog.h"
+
+#include "viewmodel/resource_ids.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kavel {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::number(id::kAboutDialog));
+    setWindowTitle("Kavel Version 2.1");
+
+    auto* icon = new QLabel;
+    icon->setObjectName(QString::number(id::kMainResource));
+    icon->setPixmap(QIcon(":/kavel/icons/app.svg").pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop);
+
+    auto* notice = new QLabel("カヴェル バージョン 2.1\nCopyright (C) 2026 カヴェルの開発者たち");
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName("1");
+    ok->setText("OK");
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addSpacing(12);
+    row->addWidget(notice, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+}  // namespace kavel

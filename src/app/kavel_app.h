@@ -1,0 +1,40 @@
+#pragma once
+
+// The application: Japanese Qt texts, the program's name and version, one
+// running copy per user, and the document with its main window.
+
+#include <QApplication>
+
+#include <memory>
+
+namespace kavel {
+
+class CKavelDoc;
+class CMainFrame;
+class ExitSignals;
+class SingleInstanceLock;
+
+class CKavelApp : public QApplication {
+    Q_OBJECT
+
+public:
+    CKavelApp(int& argc, char** argv);
+    ~CKavelApp() override;
+
+    // Builds and shows the main window. False when another copy runs: the
+    // program then ends at once, showing and writing nothing.
+    bool InitInstance();
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+
+    // The exit code of a second copy.
+    static constexpr int kAlreadyRunning = 1;
+
+private:
+    std::unique_ptr<SingleInstanceLock> m_lock;
+    std::unique_ptr<CKavelDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<ExitSignals> m_exitSignals;
+};
+
+}  // namespace kavel

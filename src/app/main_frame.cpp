@@ -1,0 +1,398 @@
+#include "app/main_frame.h"
+
+#include "app/about_dialog.h"
+#include "document/kavel_doc.h"
+#include "document/user_file.h"
+#include "platform/cp932.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/ui_guards.h"
+#include "storage/program_files.h"
+#include "viewmodel/command_rules.h"
+#include "viewmodel/list_texts.h"
+#include "viewmodel/resource_ids.h"
+#include "viewmodel/window_settings.h"
+#include "views/left_view.h"
+#include "views/low_view.h"
+#include "views/right_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace kavel {
+
+namespace {
+
+QString ToQString(std::string_view cp932)
+{
+    return QString::fromStdString(cp932::ToUtf8(cp932));
+}
+
+// A command of the menu, toolbar or keyboard, with its status-bar prompt and
+// tooltip ("prompt\ntooltip").
+struct Command {
+    int id;
+    const char* text;  // menu text; empty for a keyboard-only command
+    const char* strings;
+    QKeySequence shortcut;
+    const char* icon;
+};
+
+const Command kCommands[] = {
+    {id::kExport, "表示データを出力(&C)...\tCtrl+S", "表示データしているデータをファイルに保存します。\n表示データを出力", {}, "export"},
+    {id::kExportKey, "", "", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr},
+    {id::kDisplayColumns, "表示項目の変更(&S)...", "表示項目の設定を変更します。\n表示項目の設定", {}, nullptr},
+    {id::kOptions, "オプション(&O)...", "各種設定を変更することができます。\nオプション", {}, nullptr},
+    {id::kToTray, "タスクトレイに入れる(&T)\tCtrl+↓", "ウィンドウをタスクトレイにしまいます。", {}, nullptr},
+    {id::kToTrayKey, "", "", QKeySequence(Qt::CTRL | Qt::Key_Down), nullptr},
+    {id::kExit, "カヴェルを終了(&X)", "カヴェルを終了します。\n終了", {}, nullptr},
+    {id::kAddUser, "追加(&N)...\tCtrl+U", "ユーザーの追加を行います。\nユーザの追加", {}, "user-add"},
+    {id::kAddUserKey, "", "", QKeySequence(Qt::CTRL | Qt::Key_U), nullptr},
+    {id::kEditUser, "編集(&E)...", "ユーザの編集を行います。\n編集", {}, nullptr},
+    {id::kDeleteUser, "削除(&D)", "選択されているユーザーを削除します。\n削除", {}, nullptr},
+    {id::kSearch, "検索(&F)...\tCtrl+F", "リストから検索します。\n検索", {}, nullptr},
+    {id::kSearchKey, "", "", QKeySequence(Qt::CTRL | Qt::Key_F), nullptr},
+    {id::kToolbarSearch, "", "リストから検索します。\n検索", {}, "search"},
+    {id::kAddGroup, "追加(&N)...\tCtrl+G", "グループの追加を行います。\nグループの追加", {}, "group-add"},
+    {id::kAddGroupKey, "", "", QKeySequence(Qt::CTRL | Qt::Key_G), nullptr},
+    {id::kEditGroup, "編集(&E)...", "グループの編集を行います。\n編集", {}, nullptr},
+    {id::kDeleteGroup, "削除(&D)", "選択されたグループを削除します。\n削除", {}, nullptr},
+    {id::kSendMail, "メール送信(&M)...\tCtrl+M", "メールを送信します。\nメール送信", {}, "mail"},
+    {id::kSendMailKey, "", "メールを送信します.\nメールを送る", QKeySequence(Qt::CTRL | Qt::Key_M), nullptr},
+    {id::kOpenUrl, "URLを開く(&W)...\tCtrl+W", "関連付けられたブラウザでホームページを開きます。\nURLを開く", {}, "url"},
+    {id::kOpenUrlKey, "", "", QKeySequence(Qt::ALT | Qt::Key_W), nullptr},
+    {id::kHelp, "トピック検索(&H)...\tF1", "ヘルプファイルを表示します。\nトピック検索", QKeySequence(Qt::Key_F1), "help"},
+    {id::kContact, "お問い合わせ(&M)...", "カヴェルに関する質問、ご意見をお待ちしています。", {}, nullptr},
+    {id::kHomePage, "ホームページ(&N)...", "カヴェルの最新情報をご覧になれます。", {}, nullptr},
+    {id::kAbout, "バージョン情報(&A)...", "プログラムのバージョン情報を表示します。\nバージョン情報", {}, nullptr},
+    {id::kDeleteKey, "", "", QKeySequence(Qt::Key_Delete), nullptr},
+    {id::kNextPane, "", "次のｳｨﾝﾄﾞｳに切り替える\n次のﾍﾟｲﾝ", QKeySequence(Qt::Key_Tab), nullptr},
+    {id::kPreviousPane, "", "前のｳｨﾝﾄﾞｳに切り替える\n前のﾍﾟｲﾝ", QKeySequence(Qt::Key_F6), nullptr},
+};
+
+// Menu popups and their items; 0 stands for a separator.
+struct Popup {
+    const char* title;
+    std::vector<int> items;
+};
+
+const Popup kMenu[] = {
+    {"ファイル(&F)", {id::kExport, 0, id::kDisplayColumns, id::kOptions, 0, id::kToTray, 0, id::kExit}},
+    {"ユーザー(&U)", {id::kAddUser, id::kEditUser, id::kDeleteUser, 0, id::kSearch}},
+    {"グループ(&G)", {id::kAddGroup, id::kEditGroup, id::kDeleteGroup}},
+    {"ツール(&T)", {id::kSendMail, id::kOpenUrl}},
+    {"ヘルプ(&H)", {id::kHelp, 0, id::kContact, id::kHomePage, 0, id::kAbout}},
+};
+
+const int kToolBar[] = {id::kAddGroup, id::kAddUser, 0, id::kExport, id::kToolbarSearch,
+                        id::kSendMail, id::kOpenUrl, 0, id::kHelp};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKavelDoc& doc, QWidget* parent) : QMainWindow(parent), m_doc(doc)
+{
+    setWindowIcon(QIcon(":/kavel/icons/app.svg"));
+    CreateCommands();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    RestorePlacement();
+    CreateFolderPath(ProgramFilePath("data\\user\\"));
+    CreatePanes();
+    SetTitleText({});
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* focused) { TrackActivePane(focused); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateCommands()
+{
+    for (const Command& command : kCommands) {
+        auto* action = new QAction(this);
+        action->setData(command.id);
+        action->setObjectName(QString::number(command.id));
+        const QStringList strings = QString::fromUtf8(command.strings).split('\n');
+        if (*command.text != '\0')
+            action->setText(QString::fromUtf8(command.text));
+        else
+            action->setText(strings.value(1));
+        action->setStatusTip(strings.value(0));
+        action->setToolTip(strings.value(1, strings.value(0)));
+        if (!command.shortcut.isEmpty()) {
+            action->setShortcut(command.shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+        }
+        if (command.icon != nullptr)
+            action->setIcon(QIcon(QString(":/kavel/icons/%1.svg").arg(command.icon)));
+        connect(action, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
+        m_actions[command.id] = action;
+    }
+}
+
+void CMainFrame::CreateMenus()
+{
+    for (const Popup& popup : kMenu) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+        for (const int item : popup.items) {
+            if (item == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.at(item));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    QToolBar* toolBar = addToolBar("ツールバー");
+    toolBar->setObjectName(QString::number(id::kMainResource));
+    toolBar->setIconSize(QSize(20, 20));
+    toolBar->setMovable(true);
+    for (const int item : kToolBar) {
+        if (item == 0)
+            toolBar->addSeparator();
+        else
+            toolBar->addAction(m_actions.at(item));
+    }
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_statusPanes[0] = new QLabel;
+    m_statusPanes[1] = new QLabel;
+    m_statusPanes[1]->setMinimumWidth(40);
+    m_statusPanes[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addWidget(m_statusPanes[0], 1);
+    statusBar()->addPermanentWidget(m_statusPanes[1]);
+}
+
+void CMainFrame::CreatePanes()
+{
+    m_bNoInfoPane = ReadNoInfoPane();
+    const PaneSizes sizes = ReadPaneSizes();
+    m_tree = new CLeftView(*this, m_doc);
+    m_list = new CRightView(*this, m_doc);
+    // The tree is the active pane until the user moves elsewhere.
+    m_activePane = m_tree;
+    auto* row = new QSplitter(Qt::Horizontal);
+    row->addWidget(m_tree);
+    row->addWidget(m_list);
+    row->setStretchFactor(1, 1);
+    row->setSizes({sizes.treeWidth, std::max(width() - sizes.treeWidth, 100)});
+    if (m_bNoInfoPane) {
+        m_wndSplitter = row;
+        setCentralWidget(m_wndSplitter);
+        return;
+    }
+    m_wndInnerSplitter = row;
+    m_info = new CLowView;
+    m_wndSplitter = new QSplitter(Qt::Vertical);
+    m_wndSplitter->addWidget(m_wndInnerSplitter);
+    m_wndSplitter->addWidget(m_info);
+    m_wndSplitter->setStretchFactor(0, 1);
+    m_wndSplitter->setSizes({sizes.upperHeight, std::max(height() - sizes.upperHeight, 100)});
+    setCentralWidget(m_wndSplitter);
+}
+
+void CMainFrame::InitialUpdate()
+{
+    m_tree->OnInitialUpdate();
+    m_list->OnInitialUpdate();
+    UpdateCommandStates();
+}
+
+void CMainFrame::RestorePlacement()
+{
+    const WindowPlacement placement = ReadWindowPlacement();
+    if (!placement.IsRemembered()) {
+        resize(960, 640);
+        return;
+    }
+    move(placement.left, placement.top);
+    resize(placement.right - placement.left, placement.bottom - placement.top);
+}
+
+void CMainFrame::SavePlacement()
+{
+    if (isMinimized() || isMaximized())
+        return;
+    const QPoint origin = pos();
+    WriteWindowPlacement({origin.x(), origin.y(), origin.x() + width(), origin.y() + height()});
+    const QSplitter* treeRow = m_bNoInfoPane ? m_wndSplitter : m_wndInnerSplitter;
+    WriteTreeWidth(treeRow->sizes().value(0));
+    if (!m_bNoInfoPane)
+        WriteUpperHeight(m_wndSplitter->sizes().value(0));
+}
+
+void CMainFrame::SetTitleText(const std::string& cp932)
+{
+    setWindowTitle(ToQString(WindowCaption(cp932)));
+}
+
+void CMainFrame::ShowStatusText(const std::string& cp932)
+{
+    const StatusTexts texts = SplitStatusText(cp932);
+    m_statusPanes[1]->setText(ToQString(texts.countPane));
+    m_statusPanes[0]->setText(ToQString(texts.messagePane));
+}
+
+QLabel* CMainFrame::StatusPane(int index) const
+{
+    return m_statusPanes[index == 0 ? 0 : 1];
+}
+
+void CMainFrame::RunFirstRunSetup()
+{
+    kavel::RunFirstRunSetup();
+}
+
+void CMainFrame::SearchAcrossGroups()
+{
+    WaitCursor wait;
+    m_tree->RememberSearchStart();
+    while (m_list->FindNext() == 0) {
+        const int moved = m_bSearchForward == 1 ? m_tree->SelectNextGroup() : m_tree->SelectPreviousGroup();
+        if (moved == 0) {
+            m_tree->RestoreSearchStart();
+            return;
+        }
+    }
+}
+
+void CMainFrame::LockPaneDrawing(bool lock)
+{
+    for (QWidget* pane : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)})
+        pane->setUpdatesEnabled(!lock);
+}
+
+void CMainFrame::RefreshSelectedGroup()
+{
+    m_tree->RefreshGroupInfo();
+}
+
+void CMainFrame::TrackActivePane(QWidget* focused)
+{
+    for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_info)})
+        if (pane != nullptr && focused != nullptr && (focused == pane || pane->isAncestorOf(focused)))
+            m_activePane = pane;
+}
+
+void CMainFrame::OnCommand(int command)
+{
+    if (!IsCommandEnabled(command, {.listedRows = m_list->RowCount(),
+                                    .selectedRows = m_list->SelectedCount(),
+                                    .rootSelected = m_tree->IsRootSelected() == 1,
+                                    .canSendMail = m_list->CanSendMail() == 1,
+                                    .canOpenUrl = m_list->CanOpenUrl() == 1}))
+        return;
+    auto* target = dynamic_cast<CommandTarget*>(m_activePane);
+    if (target != nullptr && target->OnCommand(command))
+        return;
+    OnFrameCommand(command);
+}
+
+void CMainFrame::OnFrameCommand(int command)
+{
+    switch (command) {
+    case id::kExit:
+        close();
+        break;
+    case id::kAbout:
+        OnAppAbout();
+        break;
+    case id::kNextPane:
+        MoveFocusToPane(1);
+        break;
+    case id::kPreviousPane:
+        MoveFocusToPane(-1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::MoveFocusToPane(int step)
+{
+    std::vector<QWidget*> panes = {m_tree, m_list};
+    if (m_info != nullptr)
+        panes.push_back(m_info);
+    const auto current = std::find(panes.begin(), panes.end(), m_activePane);
+    const int index = current == panes.end() ? 0 : static_cast<int>(current - panes.begin());
+    const int count = static_cast<int>(panes.size());
+    QWidget* next = panes[static_cast<std::size_t>((index + step + count) % count)];
+    next->setFocus(Qt::TabFocusReason);
+    m_activePane = next;
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    if (m_tree == nullptr || m_list == nullptr)
+        return;
+    const CommandContext context{.listedRows = m_list->RowCount(),
+                                 .selectedRows = m_list->SelectedCount(),
+                                 .rootSelected = m_tree->IsRootSelected() == 1,
+                                 .canSendMail = m_list->CanSendMail() == 1,
+                                 .canOpenUrl = m_list->CanOpenUrl() == 1};
+    for (const auto& [command, action] : m_actions)
+        action->setEnabled(IsCommandEnabled(command, context));
+}
+
+QAction* CMainFrame::CommandAction(int command) const
+{
+    const auto found = m_actions.find(command);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::ShowFileError(const FileError& error)
+{
+    ShowMessage(this,
+                QString("ファイル %1 に書き込めませんでした。\n%2")
+                    .arg(QString::fromStdString(error.path()), QString::fromStdString(error.reason())),
+                "カヴェル", MessageButtons::Ok, MessageIcon::Error);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+bool CMainFrame::RunExitSteps()
+{
+    if (m_exited)
+        return true;
+    try {
+        m_doc.SaveUsers();
+    } catch (const FileError& error) {
+        ShowFileError(error);
+        return false;
+    }
+    SavePlacement();
+    m_tree->DeleteImageList();
+    m_list->DeleteImageList();
+    m_list->ReleaseRows();
+    m_tree->ReleaseGroups();
+    m_doc.DeleteAllUsers();
+    m_list->SaveColumnWidths();
+    m_exited = true;
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!RunExitSteps()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace kavel

@@ -1,0 +1,99 @@
+#pragma once
+
+// The main window: menu, toolbar and a two-pane status bar around the group
+// tree, the user list and the information pane. It remembers its place in
+// kavel.ini, routes commands to the active pane first, enables them by one set
+// of rules, steps the search across groups and runs the exit steps that save
+// the data.
+
+#include "platform/file_error.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+
+class QLabel;
+class QSplitter;
+
+namespace kavel {
+
+class CKavelDoc;
+class CLeftView;
+class CLowView;
+class CRightView;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CKavelDoc& doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The panes' first fill: the tree (first-run settings, groups), then the
+    // list (people).
+    void InitialUpdate();
+
+    CLeftView* GetTreeView() const { return m_tree; }
+    CRightView* GetListView() const { return m_list; }
+    // Null without the information pane ([user] pane not 0).
+    CLowView* GetInfoView() const { return m_info; }
+    CKavelDoc& GetKavelDoc() const { return m_doc; }
+
+    // The caption: "カヴェル", or "カヴェル - " and `cp932`.
+    void SetTitleText(const std::string& cp932);
+    // The count pane and the message pane; see SplitStatusText.
+    void ShowStatusText(const std::string& cp932);
+    QLabel* StatusPane(int index) const;
+    void RunFirstRunSetup();
+    // One search step with m_nSearchField, m_strSearchText and
+    // m_bSearchForward, moving from group to group until a match.
+    void SearchAcrossGroups();
+    void LockPaneDrawing(bool lock);
+    void RefreshSelectedGroup();
+
+    // Runs `command` in the active pane, or here when the pane does not
+    // handle it.
+    void OnCommand(int command);
+    void UpdateCommandStates();
+    QAction* CommandAction(int command) const;
+    void ShowFileError(const FileError& error);
+    void OnAppAbout();
+
+    // The exit steps; false when the people could not be saved, and the
+    // window then stays open with its data.
+    bool RunExitSteps();
+
+    int m_nSearchField = 1;
+    std::string m_strSearchText;
+    int m_bSearchForward = 1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateCommands();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreatePanes();
+    void RestorePlacement();
+    void SavePlacement();
+    void OnFrameCommand(int command);
+    void MoveFocusToPane(int step);
+    void TrackActivePane(QWidget* focused);
+
+    CKavelDoc& m_doc;
+    bool m_bNoInfoPane = false;
+    QSplitter* m_wndSplitter = nullptr;
+    QSplitter* m_wndInnerSplitter = nullptr;
+    CLeftView* m_tree = nullptr;
+    CRightView* m_list = nullptr;
+    CLowView* m_info = nullptr;
+    QWidget* m_activePane = nullptr;
+    QLabel* m_statusPanes[2] = {nullptr, nullptr};
+    std::map<int, QAction*> m_actions;
+    bool m_exited = false;
+};
+
+}  // namespace kavel

@@ -1,0 +1,37 @@
+#pragma once
+
+// Creating the install folder and checking the one the user chose.
+
+#include "installer/setup_state.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kavel::setup {
+
+// Creates the folder `path` (ending in "/") unless it exists; "/" always
+// exists. Tells the user, owner g_pOwner, when a file has the name or the
+// folder cannot be made.
+bool CreateOneFolder(const SetupState& g, const std::string& path);
+
+// Creates every missing level of an absolute `path` from the top down,
+// stopping at the first that fails; a relative path is made in one go.
+bool CreateFolderLevels(const SetupState& g, const std::string& path);
+
+// True for "/" and for the home folder, however they are spelled: neither may
+// become an install folder, nor be removed as one.
+bool IsRootFolder(const std::string& path);
+
+// Megabytes to name in the low-space question; nothing when there is room
+// enough. The count is kept as the Windows program computed it: a tenth of
+// the free blocks times the block size against 10,485,760, shown divided by
+// 102 and by 1024.
+std::optional<unsigned> LowSpaceMegabytes(const std::optional<DiskSpace>& space);
+
+// The checks of the folder page: the typed folder gains a final "/" and
+// becomes g_szInstallDir; a root, a relative path, a folder that cannot be
+// created and declined low space keep the user on the page (false).
+bool ValidateInstallFolder(SetupState& g, const std::string& typed);
+
+}  // namespace kavel::setup

@@ -1,0 +1,27 @@
+#include "installer/messages.h"
+
+#include "platform/cp932.h"
+
+namespace kavel::setup {
+
+QString FromCp932(std::string_view cp932)
+{
+    return QString::fromStdString(cp932::ToUtf8(cp932));
+}
+
+QString FromNative(std::string_view path)
+{
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+void ShowError(QWidget* owner, const QString& text)
+{
+    ShowMessage(owner, text, kDefaultCaption, MessageButtons::Ok, MessageIcon::Error);
+}
+
+void ShowSettingsError()
+{
+    ShowError(nullptr, "設定ファイルが壊れているか、または見つかりません。");
+}
+
+}  // namespace kavel::setup

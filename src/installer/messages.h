@@ -1,0 +1,28 @@
+#pragma once
+
+// The setup program's message boxes. Texts from the settings file are CP932,
+// paths are native; both become Unicode only here, where they meet a box.
+
+#include "platform/gui/dialogs.h"
+
+#include <QString>
+
+#include <string_view>
+
+class QWidget;
+
+namespace kavel::setup {
+
+QString FromCp932(std::string_view cp932);
+QString FromNative(std::string_view path);
+
+// The system's own caption for a message box that names none.
+inline constexpr const char* kDefaultCaption = "エラー";
+
+// An error box with the default caption.
+void ShowError(QWidget* owner, const QString& text);
+
+// The message for a missing settings file or one without Title or Folder.
+void ShowSettingsError();
+
+}  // namespace kavel::setup

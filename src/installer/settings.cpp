@@ -1,0 +1,166 @@
+#include "installer/settings.h"
+
+#include "installer/messages.h"
+#include "installer/path_text.h"
+#include "installer/registry_store.h"
+#include "installer/system_folders.h"
+#include "platform/profile_file.h"
+
+namespace kavel::setup {
+
+namespace {
+
+std::string ReadEntry(const SetupState& g, std::string_view section, int i)
+{
+    return profile::ReadString(g.g_szSettingsPath, section, std::to_string(i), "");
+}
+
+std::string ProposedInstallFolder(std::string_view folder, bool belowHome)
+{
+    const std::string base = belowHome ? HomeFolder() : ProgramFilesFolder();
+    return AddBackslash(AddBackslash(base) + NativeName(folder));
+}
+
+template <typename Resolve>
+int CountEntries(SetupState& g, Resolve resolve)
+{
+    int count = 0;
+    for (;;) {
+        resolve(g, count + 1);
+        if (g.g_szEntryValue.empty())
+            return count;
+        ++count;
+    }
+}
+
+void SetEntry(SetupState& g, std::string source, const std::string& base, std::string destination)
+{
+    g.g_szEntryValue = std::move(source);
+    g.g_szEntryTarget = base + destination;
+    g.g_nEntryBaseEnd = base.size();
+}
+
+}  // namespace
+
+std::string JoinArguments(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty())
+            line.push_back(' ');
+        line.append(argument);
+    }
+    return line;
+}
+
+CommandLine ParseCommandLine(std::string_view commandLine)
+{
+    if (commandLine.starts_with('/'))
+        commandLine.remove_prefix(1);
+    if (commandLine.starts_with('r') || commandLine.starts_with('R'))
+        return {SetupMode::AskRemoval, {}};
+    if (commandLine.starts_with('x'))
+        return {SetupMode::Remove, std::string(commandLine.substr(std::min<std::size_t>(2, commandLine.size())))};
+    return {};
+}
+
+void SetSourcePath(SetupState& g, std::string_view programPath)
+{
+    const std::size_t slash = programPath.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    g.g_szSourceDir = std::string(programPath.substr(0, nameStart));
+    g.g_szSelfName = std::string(programPath.substr(nameStart));
+    g.g_szSettingsName = g.g_szSelfName.substr(0, g.g_szSelfName.size() - std::min<std::size_t>(3, g.g_szSelfName.size())) + "INF";
+    g.g_szSettingsPath = g.g_szSourceDir + g.g_szSettingsName;
+}
+
+bool LoadSettings(SetupState& g)
+{
+    g.g_szTitle = profile::ReadString(g.g_szSettingsPath, "Install", "Title", "");
+    std::string folder = profile::ReadString(g.g_szSettingsPath, "Install", "Folder", "");
+    const bool belowHome = folder.starts_with('\\');
+    if (belowHome)
+        folder.erase(0, 1);
+    // A Folder of a lone backslash would make the home folder the install
+    // folder and the whole uninstall list the key to delete.
+    if (g.g_szTitle.empty() || folder.empty()) {
+        ShowSettingsError();
+        return false;
+    }
+    g.g_szFolder = std::move(folder);
+    g.g_bResident = profile::ReadString(g.g_szSettingsPath, "Install", "TSR", "").starts_with('1');
+
+    g.g_szInstallDir = ProposedInstallFolder(g.g_szFolder, belowHome);
+    const std::string uninstallString = ReadRegistryValue(
+        RegistryRoot::LocalMachine, std::string(kUninstallKey) + g.g_szFolder, "UninstallString");
+    if (auto earlier = FolderOfUninstallString(uninstallString))
+        g.g_szInstallDir = std::move(*earlier);
+
+    g.g_nFileCount = CountEntries(g, [](SetupState& state, int i) { ResolveFileEntry(state, i); });
+    g.g_nGroupCount = CountEntries(g, ResolveGroupEntry);
+    return true;
+}
+
+bool ResolveFileEntry(SetupState& g, int i)
+{
+    if (i <= 0) {
+        const std::string& name = i < 0 ? g.g_szSelfName : g.g_szSettingsName;
+        SetEntry(g, name, g.g_szInstallDir, name);
+        return true;
+    }
+    const std::string value = ReadEntry(g, "Install", i);
+    const std::size_t comma = FindCharDbcs(value, ',');
+    if (comma == std::string::npos) {
+        SetEntry(g, NativeName(value), g.g_szInstallDir, NativeName(value));
+        return true;
+    }
+    const std::string_view destination = std::string_view(value).substr(comma + 1);
+    if (destination.size() >= 2 && destination[1] == '!' && !IsInsideDbcsChar(destination, 1)) {
+        const bool windows = destination[0] == 'W' || destination[0] == 'w';
+        SetEntry(g, NativeName(value.substr(0, comma)), AddBackslash(windows ? WindowsDirectory() : SystemDirectory()),
+                 NativeName(destination.substr(2)));
+        return windows;
+    }
+    SetEntry(g, NativeName(value.substr(0, comma)), g.g_szInstallDir, NativeName(destination));
+    return true;
+}
+
+void ResolveGroupEntry(SetupState& g, int i)
+{
+    const std::string value = ReadEntry(g, "Group", i);
+    const std::size_t comma = FindCharDbcs(value, ',');
+    g.g_szEntryArguments.clear();
+    if (comma == std::string::npos) {
+        g.g_szEntryValue.clear();
+        return;
+    }
+    std::string_view target = std::string_view(value).substr(comma + 1);
+    if (const std::size_t argumentsComma = FindCharDbcs(target, ','); argumentsComma != std::string_view::npos) {
+        g.g_szEntryArguments = std::string(target.substr(argumentsComma + 1));
+        target = target.substr(0, argumentsComma);
+    }
+    g.g_szEntryValue = value.substr(0, comma);
+    g.g_szEntryTarget = g.g_szInstallDir + NativeName(target);
+    g.g_nEntryBaseEnd = g.g_szInstallDir.size();
+}
+
+// The setup program registers itself as "<folder>/setup.run" /r; an older
+// entry may lack the quotes or the switch. The folder ends at the last "/"
+// before the closing quote, the first space or the end of the value.
+std::optional<std::string> FolderOfUninstallString(std::string_view value)
+{
+    std::size_t end = std::string_view::npos;
+    if (value.starts_with('"')) {
+        value.remove_prefix(1);
+        end = FindCharDbcs(value, '"');
+    } else {
+        end = FindCharDbcs(value, ' ');
+    }
+    const std::string_view program = value.substr(0, end);
+    const std::size_t slash = program.rfind('/');
+    if (!program.starts_with('/') || slash == std::string_view::npos)
+        return std::nullopt;
+    return std::string(program.substr(0, slash + 1));
+}
+
+}  // namespace kavel::setup

@@ -1,0 +1,125 @@
+#include "installer/system_folders.h"
+
+#include "platform/file_io.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace kavel::setup {
+
+namespace {
+
+std::string WithoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// An XDG variable counts only when it holds an absolute path; otherwise the
+// default below the home folder applies, as the base-directory rules say.
+std::string XdgFolder(const char* variable, std::string_view defaultBelowHome)
+{
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/')
+        return WithoutTrailingSeparators(value);
+    return HomeFolder() + "/" + std::string(defaultBelowHome);
+}
+
+std::string_view TrimmedLine(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return WithoutTrailingSeparators(home);
+    if (const passwd* account = ::getpwuid(::getuid()); account != nullptr && account->pw_dir != nullptr)
+        return WithoutTrailingSeparators(account->pw_dir);
+    return "/";
+}
+
+std::string DataHome()
+{
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string ConfigHome()
+{
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string ProgramFilesFolder()
+{
+    return HomeFolder() + "/.local/opt";
+}
+
+std::string WindowsDirectory()
+{
+    return DataHome();
+}
+
+std::string SystemDirectory()
+{
+    return DataHome() + "/kavel-setup/system";
+}
+
+std::string ProgramsFolder()
+{
+    return DataHome() + "/applications";
+}
+
+std::string StartupFolder()
+{
+    return ConfigHome() + "/autostart";
+}
+
+std::string DesktopFolder()
+{
+    const std::string home = HomeFolder();
+    if (const auto userDirs = ReadWholeFile(ConfigHome() + "/user-dirs.dirs")) {
+        std::string fromFile = DesktopFolderFromUserDirs(*userDirs, home);
+        if (!fromFile.empty())
+            return fromFile;
+    }
+    const char* fromEnvironment = std::getenv("XDG_DESKTOP_DIR");
+    if (fromEnvironment != nullptr && fromEnvironment[0] == '/')
+        return WithoutTrailingSeparators(fromEnvironment);
+    return home + "/Desktop";
+}
+
+// Lines read XDG_DESKTOP_DIR="$HOME/Desktop" or XDG_DESKTOP_DIR="/abs/path";
+// the format allows nothing else.
+std::string DesktopFolderFromUserDirs(std::string_view userDirs, const std::string& home)
+{
+    constexpr std::string_view kKey = "XDG_DESKTOP_DIR=";
+    constexpr std::string_view kHome = "$HOME";
+    std::string found;
+    while (!userDirs.empty()) {
+        const std::size_t end = userDirs.find('\n');
+        std::string_view line = TrimmedLine(userDirs.substr(0, end));
+        userDirs.remove_prefix(end == std::string_view::npos ? userDirs.size() : end + 1);
+        if (!line.starts_with(kKey))
+            continue;
+        line.remove_prefix(kKey.size());
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"')
+            continue;
+        line = line.substr(1, line.size() - 2);
+        if (line.starts_with(kHome) && (line.size() == kHome.size() || line[kHome.size()] == '/'))
+            found = home + std::string(line.substr(kHome.size()));
+        else if (line.starts_with('/'))
+            found = std::string(line);
+    }
+    return found.empty() ? found : WithoutTrailingSeparators(found);
+}
+
+}  // namespace kavel::setup

@@ -1,0 +1,206 @@
+#include "window_fixture.h"
+
+#include "viewmodel/resource_ids.h"
+
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace kavel {
+namespace {
+
+using test::Sjis;
+
+class MainFrame : public test::WindowTest {};
+
+TEST_F(MainFrame, MenuOfFivePopupsAndToolbarInOrder)
+{
+    Open();
+    QStringList titles;
+    for (QAction* popup : frame->menuBar()->actions())
+        titles << popup->text();
+    EXPECT_EQ(titles, QStringList({"ファイル(&F)", "ユーザー(&U)", "グループ(&G)", "ツール(&T)", "ヘルプ(&H)"}));
+    EXPECT_EQ(frame->CommandAction(id::kExport)->text(), "表示データを出力(&C)...\tCtrl+S");
+    EXPECT_EQ(frame->CommandAction(id::kExport)->statusTip(), "表示データしているデータをファイルに保存します。");
+    EXPECT_EQ(frame->CommandAction(id::kExport)->toolTip(), "表示データを出力");
+    EXPECT_EQ(frame->CommandAction(id::kContact)->toolTip(), "カヴェルに関する質問、ご意見をお待ちしています。");
+    EXPECT_EQ(frame->CommandAction(id::kSearchKey)->shortcut(), QKeySequence("Ctrl+F"));
+    EXPECT_EQ(frame->CommandAction(id::kOpenUrlKey)->shortcut(), QKeySequence("Alt+W"));
+
+    auto* toolBar = frame->findChild<QToolBar*>(QString::number(id::kMainResource));
+    ASSERT_NE(toolBar, nullptr);
+    std::vector<int> buttons;
+    for (QAction* action : toolBar->actions())
+        buttons.push_back(action->isSeparator() ? 0 : action->data().toInt());
+    EXPECT_EQ(buttons, (std::vector<int>{id::kAddGroup, id::kAddUser, 0, id::kExport, id::kToolbarSearch,
+                                         id::kSendMail, id::kOpenUrl, 0, id::kHelp}));
+    for (QAction* action : toolBar->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->data().toInt();
+}
+
+TEST_F(MainFrame, EnablingFollowsTheSelection)
+{
+    Open();
+    EXPECT_FALSE(frame->CommandAction(id::kDeleteGroup)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(id::kExit)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(id::kAbout)->isEnabled());
+    SelectGroup("work");
+    EXPECT_TRUE(frame->CommandAction(id::kDeleteGroup)->isEnabled());
+    SelectRow(0);
+    // Commands whose windows come later stay disabled whatever is selected.
+    for (const int command : {id::kEditGroup, id::kAddUser, id::kEditUser, id::kDeleteUser, id::kExport,
+                              id::kSendMail, id::kOpenUrl, id::kSearch, id::kHelp, id::kOptions})
+        EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
+}
+
+TEST_F(MainFrame, StatusTextWithACommaFillsBothPanes)
+{
+    Open();
+    frame->ShowStatusText("12,done  ");
+    EXPECT_EQ(frame->StatusPane(1)->text(), "12");
+    EXPECT_EQ(frame->StatusPane(0)->text(), "done");
+}
+
+TEST_F(MainFrame, SearchFindsAcrossGroupsInBothDirections)
+{
+    Open();
+    SelectGroup("club");
+    frame->m_nSearchField = 8;  // address
+    frame->m_strSearchText = "Tokyo";
+    frame->m_bSearchForward = 1;
+    frame->SearchAcrossGroups();
+    EXPECT_EQ(tree().currentItem()->text(0), "work");
+    EXPECT_EQ(model().person(list().GetSelectedPosition() - 1)->name(), "Taro");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    frame->m_strSearchText = "Osaka";
+    frame->m_bSearchForward = 0;
+    frame->SearchAcrossGroups();
+    EXPECT_EQ(tree().currentItem()->text(0), "Family");
+    EXPECT_EQ(model().person(list().GetSelectedPosition() - 1)->name(), "Hanako");
+}
+
+TEST_F(MainFrame, SearchWithoutAMatchReturnsToItsStartInBothDirections)
+{
+    Open();
+    for (const int forward : {1, 0}) {
+        SelectGroup("Family");
+        dialogs.messages.clear();
+        frame->m_nSearchField = 1;
+        frame->m_strSearchText = "Nobody-at-all";
+        frame->m_bSearchForward = forward;
+        frame->SearchAcrossGroups();
+        EXPECT_EQ(tree().currentItem()->text(0), "Family");
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "一致するデータはありませんでした");
+        EXPECT_EQ(dialogs.messages[0].caption, "検索完了");
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
+    }
+}
+
+TEST_F(MainFrame, UpwardSearchFromTheFirstRowStopsInTheGroup)
+{
+    Open();
+    SelectRow(0);
+    frame->m_nSearchField = 1;
+    frame->m_strSearchText = "o";
+    frame->m_bSearchForward = 0;
+    EXPECT_EQ(list().FindNext(), 0);
+    EXPECT_EQ(list().GetSelectedPosition(), 1);
+}
+
+TEST_F(MainFrame, SexIsSearchedByItsCode)
+{
+    Open();
+    frame->m_nSearchField = 5;
+    frame->m_strSearchText = "2";
+    frame->m_bSearchForward = 1;
+    EXPECT_EQ(list().FindNext(), 1);
+    EXPECT_EQ(model().person(list().GetSelectedPosition() - 1)->name(), "Hanako");
+}
+
+TEST_F(MainFrame, ExitStepsSaveThePeopleAndThePlacement)
+{
+    Open();
+    frame->move(30, 40);
+    frame->resize(800, 500);
+    EXPECT_TRUE(frame->RunExitSteps());
+    EXPECT_EQ(Read("kavel.dat"), test::kSamplePeople);
+    const std::string ini = Read("kavel.ini");
+    EXPECT_NE(ini.find("[window]\r\ntop=40\r\nleft=30\r\nbottom=540\r\nright=830\r\ncenter="), std::string::npos) << ini;
+    EXPECT_NE(ini.find("low="), std::string::npos);
+    EXPECT_TRUE(doc.m_users.empty());
+    EXPECT_TRUE(doc.m_groups.empty());
+    EXPECT_EQ(model().rowCount(), 0);
+}
+
+TEST_F(MainFrame, MaximizedWindowKeepsItsPlacementKeys)
+{
+    Open(std::string(test::kSampleSettings) + "[window]\r\ntop=1\r\nleft=2\r\nbottom=3\r\nright=4\r\n");
+    frame->showMaximized();
+    EXPECT_TRUE(frame->RunExitSteps());
+    EXPECT_NE(Read("kavel.ini").find("[window]\r\ntop=1\r\nleft=2\r\nbottom=3\r\nright=4\r\n"), std::string::npos);
+    EXPECT_EQ(Read("kavel.ini").find("center="), std::string::npos);
+}
+
+TEST_F(MainFrame, AFailedSaveAtExitKeepsTheWindowAndItsData)
+{
+    Open();
+    ::chmod(Path("kavel.dat").c_str(), 0444);
+    QCloseEvent close;
+    QApplication::sendEvent(frame.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_NE(dialogs.messages[0].text.indexOf("kavel.dat"), -1);
+    EXPECT_EQ(doc.m_users.size(), 6u);
+    EXPECT_EQ(model().rowCount(), 6);
+    EXPECT_EQ(Read("kavel.dat"), test::kSamplePeople);
+
+    ::chmod(Path("kavel.dat").c_str(), 0644);
+    QCloseEvent again;
+    QApplication::sendEvent(frame.get(), &again);
+    EXPECT_TRUE(again.isAccepted());
+}
+
+TEST_F(MainFrame, RememberedPlacementAndPaneSizes)
+{
+    Open(std::string(test::kSampleSettings) +
+         "[window]\r\nleft=50\r\ntop=60\r\nright=850\r\nbottom=660\r\ncenter=150\r\nlow=250\r\n");
+    frame->show();
+    EXPECT_EQ(frame->pos(), QPoint(50, 60));
+    EXPECT_EQ(frame->size(), QSize(800, 600));
+    EXPECT_EQ(tree().width(), 150);
+}
+
+TEST_F(MainFrame, WithoutTheInformationPane)
+{
+    Open(std::string(test::kSampleSettings) + "[user]\r\npane=1\r\n");
+    EXPECT_EQ(frame->GetInfoView(), nullptr);
+    SelectRow(0);
+    EXPECT_TRUE(frame->RunExitSteps());
+    EXPECT_EQ(Read("kavel.ini").find("low="), std::string::npos);
+    EXPECT_NE(Read("kavel.ini").find("center="), std::string::npos);
+}
+
+TEST_F(MainFrame, TabAndF6MoveBetweenPanes)
+{
+    Open();
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    tree().setFocus();
+    frame->OnCommand(id::kNextPane);
+    EXPECT_EQ(QApplication::focusWidget(), &list());
+    frame->OnCommand(id::kNextPane);
+    EXPECT_EQ(QApplication::focusWidget(), frame->GetInfoView());
+    frame->OnCommand(id::kPreviousPane);
+    EXPECT_EQ(QApplication::focusWidget(), &list());
+}
+
+TEST_F(MainFrame, DataFoldersAreCreated)
+{
+    Open();
+    EXPECT_TRUE(std::filesystem::is_directory(Path("data/user")));
+}
+
+}  // namespace
+}  // namespace kavel

@@ -1,0 +1,194 @@
+#include "window_fixture.h"
+
+#include "viewmodel/list_texts.h"
+#include "viewmodel/resource_ids.h"
+
+#include <QMenu>
+
+namespace kavel {
+namespace {
+
+using test::Sjis;
+
+class Views : public test::WindowTest {};
+
+TEST_F(Views, TreeShowsTheRootAndTheGroupsInLabelOrder)
+{
+    Open();
+    QTreeWidgetItem* root = tree().RootItem();
+    EXPECT_EQ(tree().topLevelItemCount(), 1);
+    EXPECT_EQ(root->text(0), "全体");
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->child(0)->text(0), "club");
+    EXPECT_EQ(root->child(1)->text(0), "Family");
+    EXPECT_EQ(root->child(2)->text(0), "work");
+    EXPECT_TRUE(tree().IsRootSelected());
+    EXPECT_EQ(doc.m_groups.size(), 3u);
+    EXPECT_EQ(frame->windowTitle(), "カヴェル");
+}
+
+TEST_F(Views, DefaultColumnsForEverybodyAndForAGroup)
+{
+    Open();
+    const std::vector<std::string> everybody = {Sjis("名前"), Sjis("グループ名"), Sjis("年齢"), Sjis("血液型"),
+                                                Sjis("住所"), Sjis("電話"),       Sjis("メモ１"), Sjis("メモ２")};
+    EXPECT_EQ(Headers(), everybody);
+    EXPECT_EQ(model().rowCount(), 6);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Hanako", "Jiro", "Nobody", "Orphan", "Saburo", "Taro"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"Family", "work", "", "", "club", "work"}));
+
+    SelectGroup("work");
+    std::vector<std::string> group = everybody;
+    group.erase(group.begin() + 1);
+    EXPECT_EQ(Headers(), group);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Taro"}));
+    EXPECT_EQ(frame->windowTitle(), "カヴェル - work");
+
+    tree().setCurrentItem(tree().RootItem());
+    EXPECT_EQ(Headers(), everybody);
+}
+
+TEST_F(Views, HeaderClicksSortAndBreakTiesByThePreviousColumn)
+{
+    Open();
+    list().OnColumnClick(0);  // the list starts ascending by its first column
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Taro", "Saburo", "Orphan", "Nobody", "Jiro", "Hanako"}));
+
+    list().OnColumnClick(3);  // blood type; ties by the column clicked before
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"A", "A", "A", "AB", "B", "O"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Nobody", "Orphan", "Taro", "Saburo", "Hanako", "Jiro"}));
+
+    list().OnColumnClick(3);  // descending; rows equal in both columns keep their order
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Hanako", "Saburo", "Nobody", "Orphan", "Taro"}));
+}
+
+TEST_F(Views, CountTextGoesToTheSecondStatusPane)
+{
+    Open();
+    EXPECT_EQ(frame->StatusPane(1)->text(), "     6人");
+    EXPECT_EQ(frame->StatusPane(0)->text(), "");
+    SelectGroup("club");
+    EXPECT_EQ(frame->StatusPane(1)->text(), "     1人");
+}
+
+TEST_F(Views, EmptyAddressBookShowsZeroPeople)
+{
+    Open("", "");
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "     0人");
+    EXPECT_EQ(tree().RootItem()->childCount(), 0);
+    EXPECT_TRUE(Read("kavel.ini").starts_with("[app]\r\nrun=1\r\n"));
+}
+
+TEST_F(Views, WidthIsSavedWhenAnotherGroupIsSelected)
+{
+    Open();
+    list().header()->resizeSection(2, 173);  // 年齢
+    SelectGroup("work");
+    EXPECT_NE(Read("kavel.ini").find("title7=" + Sjis("年齢") + ",5,1,173\r\n"), std::string::npos);
+}
+
+TEST_F(Views, GroupTextsInTheInformationPane)
+{
+    Open();
+    EXPECT_EQ(frame->GetInfoView()->Text(), Sjis("<< グループ情報 >>\r\n〔グループ名〕全体"));
+    SelectGroup("work");
+    EXPECT_EQ(frame->GetInfoView()->Text(),
+              Sjis("<< グループ情報 >>\r\n〔グループ名〕work\r\n〔メモ〕office\r\n〔URL〕http://work.example.jp/"));
+    SelectGroup("Family");
+    EXPECT_EQ(frame->GetInfoView()->Text(), Sjis("<< グループ情報 >>\r\n〔グループ名〕Family\r\n〔メモ〕home"));
+    EXPECT_EQ(frame->GetInfoView()->toPlainText(), "<< グループ情報 >>\n〔グループ名〕Family\n〔メモ〕home");
+}
+
+TEST_F(Views, PersonTextFollowsTheFirstSelectedRow)
+{
+    Open();
+    SelectRow(2);  // Nobody: no group, sex 3
+    EXPECT_EQ(frame->GetInfoView()->Text(),
+              Sjis("<< ユーザ基本情報 >>\r\n〔名前〕Nobody\r\n〔グループ名〕全体\r\n〔性別〕不明\r\n"
+                   "〔血液型〕A\r\n〔年齢〕50\r\n〔住所〕Sapporo\r\n〔電話〕011\r\n"));
+
+    // A group text, then the same row again: the row is described again.
+    SelectGroup("club");
+    tree().setCurrentItem(tree().RootItem());
+    SelectRow(2);
+    EXPECT_TRUE(frame->GetInfoView()->Text().starts_with(Sjis("<< ユーザ基本情報 >>\r\n〔名前〕Nobody")));
+
+    list().selectionModel()->clearSelection();
+    EXPECT_EQ(frame->GetInfoView()->Text(), "");
+}
+
+TEST_F(Views, DeletingAGroupAsksFirst)
+{
+    Open();
+    SelectGroup("work");
+    dialogs.nextAnswers = {MessageAnswer::No};
+    frame->OnCommand(id::kDeleteGroup);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "選択されているグループを削除します。よろしいですか？");
+    EXPECT_EQ(dialogs.messages[0].caption, "グループの削除");
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(dialogs.messages[0].defaultButton, MessageAnswer::No);
+    EXPECT_EQ(tree().RootItem()->childCount(), 3);
+
+    tree().setFocus();
+    frame->OnCommand(id::kDeleteGroup);  // answered with the default button: No
+    EXPECT_EQ(tree().RootItem()->childCount(), 3);
+
+    dialogs.nextAnswers = {MessageAnswer::Yes};
+    frame->OnCommand(id::kDeleteKey);
+    ASSERT_EQ(tree().RootItem()->childCount(), 2);
+    EXPECT_EQ(doc.m_groups.size(), 2u);
+    EXPECT_NE(Read("kavel.ini").find("code1=gf\r\nname1=Family\r\n"), std::string::npos);
+    EXPECT_NE(Read("kavel.ini").find("code3=\r\nname3=\r\nurl3=\r\nmemo3=\r\n"), std::string::npos);
+    // The people of the group stay, listed under the root only.
+    tree().setCurrentItem(tree().RootItem());
+    EXPECT_EQ(model().rowCount(), 6);
+}
+
+TEST_F(Views, RootHasNoDeleteAndItsMenuIsGreyed)
+{
+    Open();
+    frame->OnCommand(id::kDeleteKey);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    const auto menu = tree().CreateContextMenu();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions[3]->text(), "グループ編集(&E)...");
+    EXPECT_FALSE(actions[3]->isEnabled());
+    EXPECT_FALSE(actions[4]->isEnabled());
+    SelectGroup("club");
+    EXPECT_TRUE(tree().CreateContextMenu()->actions()[4]->isEnabled());
+}
+
+TEST_F(Views, DoubleClickOnAGroupOpensItsUrl)
+{
+    Open();
+    SelectGroup("work");
+    QTreeWidgetItem* work = tree().currentItem();
+    const QPoint center = tree().visualItemRect(work).center();
+    QMouseEvent press(QEvent::MouseButtonDblClick, center, tree().viewport()->mapToGlobal(center), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree().viewport(), &press);
+    EXPECT_EQ(shell.opened, std::vector<std::string>{"http://work.example.jp/"});
+}
+
+TEST_F(Views, DropTargetsAreNodesUnderThePoint)
+{
+    Open();
+    frame->show();
+    QTreeWidgetItem* club = tree().RootItem()->child(0);
+    const QPoint onClub = tree().viewport()->mapToGlobal(tree().visualItemRect(club).center());
+    EXPECT_EQ(tree().DropHighlightAt(onClub), 1);
+    EXPECT_EQ(tree().EndDropAt(onClub), club);
+    const QPoint below = tree().viewport()->mapToGlobal(QPoint(5, tree().viewport()->height() - 2));
+    EXPECT_EQ(tree().DropHighlightAt(below), 0);
+    EXPECT_EQ(tree().EndDropAt(below), nullptr);
+    EXPECT_TRUE(tree().IsRootItem(tree().RootItem()));
+    EXPECT_FALSE(tree().IsRootItem(club));
+}
+
+}  // namespace
+}  // namespace kavel

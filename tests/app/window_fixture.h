@@ -1,0 +1,110 @@
+#pragma once
+
+// The real main window over a temporary program folder, with message boxes
+// answered by the test and the desktop's opens recorded.
+
+#include "app/main_frame.h"
+#include "document/kavel_doc.h"
+#include "document_fixture.h"
+#include "support/recording_shell.h"
+#include "support/scripted_dialogs.h"
+#include "views/left_view.h"
+#include "views/low_view.h"
+#include "views/right_view.h"
+#include "views/user_list_model.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QLabel>
+
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+namespace kavel::test {
+
+// Three groups and six people: four in groups, one in no group, one whose
+// group no longer exists.
+inline const char* kSampleSettings =
+    "[app]\r\nrun=1\r\nverion=21\r\n"
+    "[list]\r\n"
+    "title1=\x96\xBC\x91\x4F,0,1,100\r\n"                               // 名前
+    "title2=\x83\x4F\x83\x8B\x81\x5B\x83\x76\x96\xBC,1,1,100\r\n"       // グループ名
+    "title3=URL,4,0,100\r\n"
+    "title4=\x83\x81\x81\x5B\x83\x8B\x83\x41\x83\x68\x83\x8C\x83\x58,3,0,100\r\n"
+    "title5=\x90\xAB\x95\xCA,2,0,100\r\n"
+    "title6=\x8C\x8C\x89\x74\x8C\x5E,6,1,100\r\n"
+    "title7=\x94\x4E\x97\xEE,5,1,100\r\n"
+    "title8=\x8F\x5A\x8F\x8A,7,1,100\r\n"
+    "title9=\x93\x64\x98\x62,8,1,100\r\n"
+    "title10=\x83\x81\x83\x82\x82\x50,9,1,100\r\n"
+    "title11=\x83\x81\x83\x82\x82\x51,10,1,100\r\n"
+    "click=0\r\n"
+    "[tree]\r\n"
+    "code1=gw\r\nname1=work\r\nurl1=http://work.example.jp/\r\nmemo1=office\r\n"
+    "code2=gf\r\nname2=Family\r\nurl2=\r\nmemo2=home\r\n"
+    "code3=gc\r\nname3=club\r\nurl3=\r\nmemo3=\r\n";
+
+inline const char* kSamplePeople =
+    "\"p1\",\"Taro\",\"gw\",\"1\",\"A\",\"taro@example.jp\",\"http://taro.example.jp/\",\"35\",\"Tokyo\",\"03\",\"m\",\"\",\r\n"
+    "\"p2\",\"Hanako\",\"gf\",\"2\",\"B\",\"\",\"\",\"28\",\"Osaka\",\"06\",\"\",\"\",\r\n"
+    "\"p3\",\"Jiro\",\"gw\",\"0\",\"O\",\"\",\"\",\"41\",\"Nagoya\",\"052\",\"\",\"\",\r\n"
+    "\"p4\",\"Saburo\",\"gc\",\"1\",\"AB\",\"\",\"\",\"19\",\"Kyoto\",\"075\",\"\",\"\",\r\n"
+    "\"p5\",\"Nobody\",\"\",\"3\",\"A\",\"\",\"\",\"50\",\"Sapporo\",\"011\",\"\",\"\",\r\n"
+    "\"p6\",\"Orphan\",\"gone\",\"0\",\"A\",\"\",\"\",\"60\",\"Fukuoka\",\"092\",\"\",\"\",";
+
+class WindowTest : public ProgramFolderTest {
+protected:
+    void Open(const std::string& settings = kSampleSettings, const std::string& people = kSamplePeople)
+    {
+        if (!settings.empty())
+            Write("kavel.ini", settings);
+        if (!people.empty())
+            Write("kavel.dat", people);
+        frame = std::make_unique<CMainFrame>(doc);
+        frame->InitialUpdate();
+    }
+
+    CLeftView& tree() const { return *frame->GetTreeView(); }
+    CRightView& list() const { return *frame->GetListView(); }
+    const UserListModel& model() const { return list().model(); }
+
+    void SelectGroup(std::string_view label)
+    {
+        QTreeWidgetItem* root = tree().RootItem();
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == QString::fromUtf8(label.data(), static_cast<int>(label.size())))
+                tree().setCurrentItem(root->child(i));
+    }
+
+    std::vector<std::string> Headers() const
+    {
+        std::vector<std::string> headers;
+        for (const auto& column : model().columns())
+            headers.push_back(column.title);
+        return headers;
+    }
+
+    std::vector<std::string> Column(int column) const
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < model().rowCount(); ++row)
+            texts.push_back(model().CellText(row, column));
+        return texts;
+    }
+
+    void SelectRow(int row)
+    {
+        list().selectionModel()->select(model().index(row, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    CKavelDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+}  // namespace kavel::test
