@@ -2,7 +2,11 @@
 
 #include "viewmodel/resource_ids.h"
 
+#include "app/about_dialog.h"
+
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 namespace kavel {
@@ -200,6 +204,39 @@ TEST_F(MainFrame, DataFoldersAreCreated)
 {
     Open();
     EXPECT_TRUE(std::filesystem::is_directory(Path("data/user")));
+}
+
+}  // namespace
+}  // namespace kavel
+
+namespace kavel {
+namespace {
+
+TEST_F(MainFrame, TabKeyMovesToTheNextPane)
+{
+    Open();
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &list());
+    QTest::keyClick(&list(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), &tree());
+}
+
+TEST(AboutBox, ShowsNameVersionIconAndOk)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.objectName(), "100");
+    EXPECT_EQ(about.windowTitle(), "Kavel Version 2.1");
+    auto* icon = about.findChild<QLabel*>("128");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    auto* ok = about.findChild<QPushButton*>("1");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    ok->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
 }  // namespace
