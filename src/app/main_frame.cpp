@@ -284,13 +284,18 @@ void CMainFrame::TrackActivePane(QWidget* focused)
             m_activePane = pane;
 }
 
+CommandContext CMainFrame::CurrentCommandContext() const
+{
+    return {.listedRows = m_list->RowCount(),
+            .selectedRows = m_list->SelectedCount(),
+            .rootSelected = m_tree->IsRootSelected() == 1,
+            .canSendMail = m_list->CanSendMail() == 1,
+            .canOpenUrl = m_list->CanOpenUrl() == 1};
+}
+
 void CMainFrame::OnCommand(int command)
 {
-    if (!IsCommandEnabled(command, {.listedRows = m_list->RowCount(),
-                                    .selectedRows = m_list->SelectedCount(),
-                                    .rootSelected = m_tree->IsRootSelected() == 1,
-                                    .canSendMail = m_list->CanSendMail() == 1,
-                                    .canOpenUrl = m_list->CanOpenUrl() == 1}))
+    if (!IsCommandEnabled(command, CurrentCommandContext()))
         return;
     auto* target = dynamic_cast<CommandTarget*>(m_activePane);
     if (target != nullptr && target->OnCommand(command))
@@ -335,11 +340,7 @@ void CMainFrame::UpdateCommandStates()
 {
     if (m_tree == nullptr || m_list == nullptr)
         return;
-    const CommandContext context{.listedRows = m_list->RowCount(),
-                                 .selectedRows = m_list->SelectedCount(),
-                                 .rootSelected = m_tree->IsRootSelected() == 1,
-                                 .canSendMail = m_list->CanSendMail() == 1,
-                                 .canOpenUrl = m_list->CanOpenUrl() == 1};
+    const CommandContext context = CurrentCommandContext();
     for (const auto& [command, action] : m_actions)
         action->setEnabled(IsCommandEnabled(command, context));
 }

@@ -7,6 +7,7 @@
 // the data.
 
 #include "platform/file_error.h"
+#include "viewmodel/command_rules.h"
 
 #include <QMainWindow>
 
@@ -80,6 +81,7 @@ private:
     void RestorePlacement();
     void SavePlacement();
     void OnFrameCommand(int command);
+    CommandContext CurrentCommandContext() const;
     void MoveFocusToPane(int step);
     void TrackActivePane(QWidget* focused);
 

@@ -192,3 +192,23 @@ TEST_F(Views, DropTargetsAreNodesUnderThePoint)
 
 }  // namespace
 }  // namespace kavel
+
+namespace kavel {
+namespace {
+
+class BrokenData : public test::WindowTest {};
+
+TEST_F(BrokenData, UndecodableBytesShowAsReplacementAndAreSavedUnchanged)
+{
+    const std::string people = "\"p1\",\"\x85\x40\x83\",\"\",\"1\",\"\",\"\",\"\",\"\",\"" + std::string(100000, 'a') +
+                               "\",\"\",\"\",\"\",\r\n\"p2\",\"ok\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",";
+    Open(test::kSampleSettings, people);
+    ASSERT_EQ(model().rowCount(), 2);
+    EXPECT_EQ(model().data(model().index(1, 0), Qt::DisplayRole).toString(), QString::fromUtf8("\uFFFD\uFFFD"));
+    EXPECT_EQ(model().CellText(1, 4).size(), 100000u);
+    EXPECT_TRUE(frame->RunExitSteps());
+    EXPECT_EQ(Read("kavel.dat"), people);
+}
+
+}  // namespace
+}  // namespace kavel
