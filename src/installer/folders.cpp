@@ -101,7 +101,7 @@ bool CreateFolderLevels(const SetupState& g, const std::string& path)
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         if (!CreateOneFolder(g, path.substr(0, slash + 1)))
             return false;
-    return path.ends_with('/') || CreateOneFolder(g, path);
+    return true;
 }
 
 bool IsRootFolder(const std::string& path)

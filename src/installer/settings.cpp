@@ -12,7 +12,7 @@ namespace {
 
 std::string ReadEntry(const SetupState& g, std::string_view section, int i)
 {
-    return profile::ReadString(g.g_szSettingsPath, section, std::to_string(i), "");
+    return ReadSetting(g, section, std::to_string(i));
 }
 
 std::string ProposedInstallFolder(std::string_view folder, bool belowHome)
@@ -74,10 +74,16 @@ void SetSourcePath(SetupState& g, std::string_view programPath)
     g.g_szSettingsPath = g.g_szSourceDir + g.g_szSettingsName;
 }
 
+std::string ReadSetting(const SetupState& g, std::string_view section, std::string_view key)
+{
+    return g.g_settings.ReadString(section, key, "");
+}
+
 bool LoadSettings(SetupState& g)
 {
-    g.g_szTitle = profile::ReadString(g.g_szSettingsPath, "Install", "Title", "");
-    std::string folder = profile::ReadString(g.g_szSettingsPath, "Install", "Folder", "");
+    g.g_settings = profile::Snapshot::Load(g.g_szSettingsPath);
+    g.g_szTitle = ReadSetting(g, "Install", "Title");
+    std::string folder = ReadSetting(g, "Install", "Folder");
     const bool belowHome = folder.starts_with('\\');
     if (belowHome)
         folder.erase(0, 1);
@@ -88,7 +94,7 @@ bool LoadSettings(SetupState& g)
         return false;
     }
     g.g_szFolder = std::move(folder);
-    g.g_bResident = profile::ReadString(g.g_szSettingsPath, "Install", "TSR", "").starts_with('1');
+    g.g_bResident = ReadSetting(g, "Install", "TSR").starts_with('1');
 
     g.g_szInstallDir = ProposedInstallFolder(g.g_szFolder, belowHome);
     const std::string uninstallString = ReadRegistryValue(

@@ -39,6 +39,9 @@ void SetSourcePath(SetupState& g, std::string_view programPath);
 // has no Title or Folder.
 bool LoadSettings(SetupState& g);
 
+// A value of the settings file as LoadSettings read it; empty when missing.
+std::string ReadSetting(const SetupState& g, std::string_view section, std::string_view key);
+
 // Resolves entry `i` into g_szEntryValue (the source, relative to the source
 // folder), g_szEntryTarget and g_nEntryBaseEnd: -1 is the setup program
 // itself, 0 the settings file, 1 and up the [Install] entries. False when the

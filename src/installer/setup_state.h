@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/profile_file.h"
+
 class QWidget;
 
 namespace kavel::setup {
@@ -42,6 +44,9 @@ struct SetupState {
     std::string g_szSelfName;
     std::string g_szSettingsName;
     std::string g_szSettingsPath;
+    // The settings file as it was read at start: the removal deletes the
+    // file and still needs its entries afterwards.
+    profile::Snapshot g_settings;
 
     // The entry resolved last: for a file the source path relative to the
     // source folder, for a shortcut its name (CP932); the full destination

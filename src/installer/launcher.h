@@ -1,0 +1,43 @@
+#pragma once
+
+// Starting another program: the installed program after installation and the
+// removal copy of the setup program. The program is started detached with an
+// argument vector, never through a shell, and nothing waits for it.
+
+#include <string>
+#include <vector>
+
+namespace kavel::setup {
+
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    // Starts `program` (a native path) in `folder`. False when it could not
+    // be started.
+    virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& folder) = 0;
+};
+
+class DetachedLauncher : public Launcher {
+public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& folder) override;
+};
+
+// The launcher every start goes through: DetachedLauncher unless replaced.
+Launcher& CurrentLauncher();
+
+// Routes every start to `launcher` for the lifetime of the object (tests
+// record the starts instead).
+class ScopedLauncher {
+public:
+    explicit ScopedLauncher(Launcher& launcher);
+    ~ScopedLauncher();
+    ScopedLauncher(const ScopedLauncher&) = delete;
+    ScopedLauncher& operator=(const ScopedLauncher&) = delete;
+
+private:
+    Launcher* m_previous;
+};
+
+}  // namespace kavel::setup

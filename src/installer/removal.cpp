@@ -1,0 +1,193 @@
+#include "installer/removal.h"
+
+#include "installer/file_copy.h"
+#include "installer/folders.h"
+#include "installer/launcher.h"
+#include "installer/messages.h"
+#include "installer/path_text.h"
+#include "installer/registry_store.h"
+#include "installer/settings.h"
+#include "installer/shortcuts.h"
+#include "installer/system_folders.h"
+#include "platform/cp932.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kavel::setup {
+
+namespace {
+
+// Folders are walked through descriptors, entry by entry relative to the
+// folder that was opened, so a folder replaced by a link while the removal
+// runs cannot lead it anywhere else.
+enum class Outcome { AllDeleted, SomeLeft, Stopped };
+
+std::vector<std::string> SortedNames(int folderFd)
+{
+    std::vector<std::string> names;
+    const int listFd = ::dup(folderFd);
+    DIR* folder = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (folder == nullptr) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool DeleteOneFileAt(const SetupState& g, int folderFd, const char* name, const std::string& shownPath)
+{
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return true;
+    if (!IsBeingExecutedAt(folderFd, name) && (::unlinkat(folderFd, name, 0) == 0 || errno == ENOENT))
+        return true;
+    ShowError(g.g_pOwner, FromNative(shownPath) + "の削除に失敗しました。このファイルをスキップして処理を続行します。");
+    return false;
+}
+
+// The help system's index files: the name goes on after its first period
+// with "gid", in any case.
+bool IsHelpIndex(std::string_view name)
+{
+    const std::size_t period = FindCharDbcs(name, '.');
+    return period != std::string_view::npos && cp932::FoldAsciiCase(name.substr(period + 1, 3)) == "gid";
+}
+
+MessageAnswer AskToDelete(const SetupState& g, const std::string& path)
+{
+    return ShowMessage(g.g_pOwner, FromNative(path) + " - このファイルを削除してもいいですか？", FromCp932(g.g_szTitle),
+                       MessageButtons::YesNoCancel, MessageIcon::Question, MessageAnswer::No);
+}
+
+bool DeleteTreeAt(const SetupState& g, int parentFd, const char* name, const std::string& shownFolder);
+
+Outcome DeleteContents(const SetupState& g, int folderFd, const std::string& shownFolder)
+{
+    Outcome outcome = Outcome::AllDeleted;
+    for (const std::string& name : SortedNames(folderFd)) {
+        struct stat info {};
+        if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const std::string path = shownFolder + name;
+        if (S_ISDIR(info.st_mode)) {
+            if (!DeleteTreeAt(g, folderFd, name.c_str(), path + "/"))
+                return Outcome::Stopped;
+            continue;
+        }
+        if (!IsHelpIndex(name)) {
+            const MessageAnswer answer = AskToDelete(g, path);
+            if (answer == MessageAnswer::Cancel)
+                return Outcome::Stopped;
+            if (answer != MessageAnswer::Yes)
+                continue;
+        }
+        if (!DeleteOneFileAt(g, folderFd, name.c_str(), path))
+            outcome = Outcome::SomeLeft;
+    }
+    return outcome;
+}
+
+bool DeleteTreeAt(const SetupState& g, int parentFd, const char* name, const std::string& shownFolder)
+{
+    const int folderFd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    Outcome outcome = Outcome::AllDeleted;
+    if (folderFd >= 0) {
+        outcome = DeleteContents(g, folderFd, shownFolder);
+        ::close(folderFd);
+    }
+    if (outcome == Outcome::Stopped)
+        return false;
+    if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        ShowError(g.g_pOwner, FromNative(shownFolder) + " - ディレクトリの削除に失敗しました");
+        return false;
+    }
+    return outcome == Outcome::AllDeleted;
+}
+
+void DeleteRegistryEntries(SetupState& g)
+{
+    for (int i = 1;; ++i) {
+        const std::string value = ReadSetting(g, "Reg", std::to_string(i));
+        if (value.empty())
+            return;
+        if (const auto key = ParseRegistryKey(value))
+            DeleteRegTree(key->root, key->subkey);
+        else
+            ShowError(g.g_pOwner, "Regセクションがおかしいです。");
+    }
+}
+
+}  // namespace
+
+bool DeleteOneFile(const SetupState& g, const std::string& path)
+{
+    return DeleteOneFileAt(g, AT_FDCWD, path.c_str(), path);
+}
+
+bool DeleteFolderTree(const SetupState& g, const std::string& folder)
+{
+    return DeleteTreeAt(g, AT_FDCWD, folder.c_str(), folder);
+}
+
+bool RemoveInstallation(SetupState& g)
+{
+    bool result = true;
+    DeleteRegistryEntries(g);
+    for (int i = g.g_nFileCount; i >= -1; --i) {
+        if (!ResolveFileEntry(g, i))
+            continue;
+        if (DeleteOneFile(g, g.g_szEntryTarget))
+            continue;
+        result = false;
+        if (i == 1) {
+            ShowError(g.g_pOwner, FromNative(g.g_szEntryTarget) + " の削除に失敗しました。" + FromCp932(g.g_szTitle)
+                                      + "を終了して、もう一度アンインストールをやり直してください。");
+            return false;
+        }
+    }
+    if (!DeleteFolderTree(g, g.g_szInstallDir))
+        result = false;
+    DeleteRegTree(RegistryRoot::LocalMachine, std::string(kUninstallKey) + g.g_szFolder);
+    for (const int kind : {kStartMenu, kDesktopShortcut, kStartupShortcut})
+        MakeShortcuts(g, kind, true);
+    return result;
+}
+
+QString RemovalResultText(const SetupState& g, bool removed)
+{
+    if (removed)
+        return FromCp932(g.g_szTitle) + "は正常に削除されました。";
+    return FromNative(g.g_szInstallDir) + " にはまだファイルが残っています。後で削除してください。";
+}
+
+void AskAndStartRemoval(SetupState& g, const std::string& selfPath)
+{
+    QString question = FromCp932(g.g_szTitle) + "を削除します。";
+    if (g.g_bResident)
+        question += "まだ常駐している場合は、今すぐ終了させてからOKボタンを押してください。";
+    if (ShowMessage(nullptr, question, FromCp932(g.g_szTitle), MessageButtons::OkCancel, MessageIcon::Information)
+        != MessageAnswer::Ok)
+        return;
+    const std::string systemFolder = AddBackslash(SystemDirectory());
+    const std::string copy = systemFolder + g.g_szSelfName;
+    const bool started = CreateFolderLevels(g, systemFolder) && CopyFileReplacing(selfPath, copy) == CopyResult::Copied
+                         && CurrentLauncher().Start(copy, {"x", selfPath}, systemFolder);
+    if (!started)
+        ShowError(nullptr, "アンインストール用プログラムの起動に失敗しました。手動で削除してください。");
+}
+
+}  // namespace kavel::setup

@@ -1,0 +1,52 @@
+#include "installer/setup_main.h"
+
+#include "installer/folders.h"
+#include "installer/install_wizard.h"
+#include "installer/messages.h"
+#include "installer/removal.h"
+#include "installer/settings.h"
+#include "installer/uninstall_dialog.h"
+
+namespace kavel::setup {
+
+namespace {
+
+// The removal deletes the folder it is pointed at, so that must be a full
+// path and never "/" or the home folder.
+bool IsRemovableFolder(const std::string& folder)
+{
+    return folder.starts_with('/') && !IsRootFolder(folder);
+}
+
+}  // namespace
+
+int RunSetup(const std::string& selfPath, const std::vector<std::string>& arguments)
+{
+    const CommandLine commandLine = ParseCommandLine(JoinArguments(arguments));
+    const bool removing = commandLine.mode == SetupMode::Remove;
+    SetupState g;
+    SetSourcePath(g, removing ? commandLine.removalPath : selfPath);
+    if (removing && !IsRemovableFolder(g.g_szSourceDir)) {
+        ShowSettingsError();
+        return 1;
+    }
+    if (!LoadSettings(g))
+        return 1;
+
+    switch (commandLine.mode) {
+    case SetupMode::Install: {
+        InstallWizard wizard(g);
+        wizard.exec();
+        break;
+    }
+    case SetupMode::AskRemoval:
+        AskAndStartRemoval(g, selfPath);
+        break;
+    case SetupMode::Remove:
+        RunUninstall(g, selfPath);
+        break;
+    }
+    return 0;
+}
+
+}  // namespace kavel::setup

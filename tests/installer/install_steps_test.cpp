@@ -1,0 +1,175 @@
+// The copy sequence, the shortcuts, the uninstall entry and Finish, without
+// the wizard's windows.
+
+#include "setup_fixture.h"
+
+#include "installer/install_steps.h"
+#include "installer/registry_store.h"
+#include "installer/settings.h"
+#include "installer/shortcuts.h"
+#include "platform/cp932.h"
+
+#include <filesystem>
+
+namespace kavel::setup::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallStepsTest : public SetupTest {
+protected:
+    void RunAllSteps(SetupState& g)
+    {
+        g.g_nCopyStep = 0;
+        while (g.g_nCopyStep < CopyStepCount(g))
+            CopyStep(g);
+    }
+};
+
+TEST_F(InstallStepsTest, WithoutEntriesTheProgramAndSettingsAreInstalledAndRegistered)
+{
+    WriteSettings("[Install]\r\nTitle=カヴェル\r\nFolder=\\Kavel\r\n");
+    WriteSource("setup.run", "setup program", 0755);
+    SetupState g = LoadedState();
+    g.g_bStartMenu = false;
+    EXPECT_EQ(CopyStepCount(g), 4);
+    RunAllSteps(g);
+
+    const std::string install = home + "/Kavel/";
+    EXPECT_EQ(Listing(install), (std::vector<std::string>{"setup.INF", "setup.run"}));
+    EXPECT_EQ(ReadBytes(install + "setup.INF"), ReadBytes(source + "setup.INF"));
+    EXPECT_EQ(ReadBytes(configHome + "/kavel-setup/registry.ini"),
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavel]\r\n"
+              + cp932::Literal("DisplayName=カヴェル\r\n") + "UninstallString=\"" + install + "setup.run\" /r\r\n");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(InstallStepsTest, AMissingSourceIsReportedAndTheNextFileCopied)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n1=kavel\r\n2=gone.txt\r\n3=kavel.png\r\n");
+    WriteSource("setup.run", "s");
+    WriteSource("kavel", "k", 0755);
+    WriteSource("kavel.png", "png");
+    SetupState g = LoadedState();
+    g.g_bStartMenu = false;
+    RunAllSteps(g);
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{"gone.txt のコピーに失敗しました。"});
+    EXPECT_EQ(Listing(g.g_szInstallDir), (std::vector<std::string>{"kavel", "kavel.png", "setup.INF", "setup.run"}));
+}
+
+TEST_F(InstallStepsTest, AResidentProgramGetsOnlyAnAutostartEntry)
+{
+    WriteSettings("[Install]\r\nTitle=常駐君\r\nFolder=Resident\r\nTSR=1\r\n1=resident\r\n[Group]\r\n1=常駐君,resident\r\n");
+    WriteSource("setup.run", "s");
+    WriteSource("resident", "r", 0755);
+    SetupState g = LoadedState();
+    g.g_bStartMenu = true;
+    g.g_bDesktop = true;
+    RunAllSteps(g);
+
+    const std::string install = home + "/.local/opt/Resident/";
+    EXPECT_EQ(Listing(configHome + "/autostart"), std::vector<std::string>{"常駐君.desktop"});
+    EXPECT_EQ(ReadBytes(configHome + "/autostart/常駐君.desktop"),
+              "[Desktop Entry]\nType=Application\nName=常駐君\nComment=常駐君\nExec=" + install
+                  + "resident\nPath=" + install + "\n");
+    EXPECT_EQ(Listing(dataHome + "/applications"), std::vector<std::string>{});
+    EXPECT_EQ(Listing(desktop), std::vector<std::string>{});
+}
+
+TEST_F(InstallStepsTest, ShortcutsAreMadeAndRemovedAgain)
+{
+    WriteSettings("[Install]\r\nTitle=カヴェル\r\nFolder=Kavel\r\n1=kavel\r\n2=kavel.png\r\n"
+                  "[Group]\r\n1=カヴェル,kavel\r\n2=カヴェルの削除,setup.run,/r\r\n");
+    SetupState g = LoadedState();
+    const std::string install = g.g_szInstallDir;
+    fs::create_directories(install);
+    WriteBytes(install + "kavel", "");
+    fs::permissions(install + "kavel", fs::perms::owner_all);
+    WriteBytes(install + "kavel.png", "");
+
+    MakeShortcuts(g, kStartMenu, false);
+    MakeShortcuts(g, kDesktopShortcut, false);
+    const std::string menu = dataHome + "/applications/カヴェル/";
+    EXPECT_EQ(Listing(menu), (std::vector<std::string>{"カヴェル.desktop", "カヴェルの削除.desktop"}));
+    EXPECT_EQ(ReadBytes(menu + "カヴェルの削除.desktop"),
+              "[Desktop Entry]\nType=Application\nName=カヴェルの削除\nComment=カヴェルの削除\nExec=xdg-open " + install
+                  + "setup.run /r\nPath=" + install + "\n");
+    EXPECT_EQ(ReadBytes(desktop + "/カヴェル.desktop"),
+              "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=" + install + "kavel\nPath="
+                  + install + "\nIcon=" + install + "kavel.png\n");
+    EXPECT_EQ(ModeOf(desktop + "/カヴェル.desktop"), 0755u);
+
+    WriteBytes(menu + "someone-else.desktop", "");
+    for (const int kind : {kStartMenu, kDesktopShortcut, kStartupShortcut})
+        MakeShortcuts(g, kind, true);
+    EXPECT_EQ(Listing(menu), std::vector<std::string>{"someone-else.desktop"});
+    EXPECT_EQ(Listing(desktop), std::vector<std::string>{});
+}
+
+TEST_F(InstallStepsTest, DesktopEntriesQuoteWhatTheExecSyntaxReserves)
+{
+    const std::string folder = temp.File("My Apps") + "/";
+    fs::create_directories(folder);
+    WriteBytes(folder + "run", "");
+    fs::permissions(folder + "run", fs::perms::owner_all);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string exec;
+    };
+    const std::string program = "\"" + folder + "run\"";
+    const Case cases[] = {
+        {{}, program},
+        {{"/r"}, program + " /r"},
+        {{"50%"}, program + " 50%%"},
+        {{"$HOME"}, program + " \"\\\\$HOME\""},
+        {{"a\\b"}, program + " \"a\\\\\\\\b\""},
+        {{"it's", "x y"}, program + " \"it's\" \"x y\""},
+    };
+    for (const Case& c : cases) {
+        const DesktopEntry entry{"名前", folder + "run", c.arguments, folder, ""};
+        EXPECT_EQ(DesktopEntryText(entry), "[Desktop Entry]\nType=Application\nName=名前\nComment=名前\nExec=" + c.exec
+                                               + "\nPath=" + folder + "\n");
+    }
+    const DesktopEntry leadingSpace{" x\\y", folder + "run", {}, folder, ""};
+    EXPECT_EQ(DesktopEntryText(leadingSpace), "[Desktop Entry]\nType=Application\nName=\\sx\\\\y\nComment=\\sx\\\\y\nExec="
+                                                  + program + "\nPath=" + folder + "\n");
+}
+
+TEST_F(InstallStepsTest, IconIsThePngNamedAfterTheTarget)
+{
+    const std::string folder = temp.path() + "/";
+    WriteBytes(folder + "setup.png", "");
+    WriteBytes(folder + "kavel.png", "");
+    EXPECT_EQ(IconBeside(folder + "setup.run"), folder + "setup.png");
+    EXPECT_EQ(IconBeside(folder + "kavel"), folder + "kavel.png");
+    EXPECT_EQ(IconBeside(folder + "other"), "");
+}
+
+TEST_F(InstallStepsTest, FinishStartsTheProgramInTheInstallFolderAndOpensTheDocument)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Open=docs\\readme.txt\r\n", "docs/readme.txt"},
+        {"Open=/usr/share/doc/x.html\r\n", "/usr/share/doc/x.html"},
+        {"", ""},
+    };
+    for (const auto& [openLine, opened] : cases) {
+        WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n" + openLine + "1=bin\\kavel,kavel\r\n");
+        SetupState g = LoadedState();
+        launcher.starts.clear();
+        shell.opened.clear();
+        FinishInstall(g);
+        const std::string install = home + "/.local/opt/Kavel/";
+        EXPECT_EQ(launcher.starts, (std::vector<StartRecord>{{install + "kavel", {}, install}}));
+        const std::string expected = opened.empty() || opened.starts_with('/') ? opened : install + opened;
+        EXPECT_EQ(shell.opened, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+    }
+
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n");
+    SetupState empty = LoadedState();
+    launcher.starts.clear();
+    FinishInstall(empty);
+    EXPECT_TRUE(launcher.starts.empty());
+}
+
+}  // namespace
+}  // namespace kavel::setup::test

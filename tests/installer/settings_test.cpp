@@ -1,0 +1,309 @@
+// The settings file, the command line and the paths they lead to.
+
+#include "setup_fixture.h"
+
+#include "installer/messages.h"
+#include "installer/path_text.h"
+#include "installer/registry_store.h"
+#include "installer/settings.h"
+#include "installer/system_folders.h"
+#include "platform/cp932.h"
+
+#include <filesystem>
+
+namespace kavel::setup::test {
+namespace {
+
+TEST(CommandLine, FirstCharacterAfterOneSlashChoosesTheMode)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        SetupMode mode;
+        std::string removalPath;
+    };
+    const Case cases[] = {
+        {{}, SetupMode::Install, ""},
+        {{"/r"}, SetupMode::AskRemoval, ""},
+        {{"R"}, SetupMode::AskRemoval, ""},
+        {{"rest"}, SetupMode::AskRemoval, ""},
+        {{"//r"}, SetupMode::Install, ""},
+        {{"X", "/p"}, SetupMode::Install, ""},
+        {{"-r"}, SetupMode::Install, ""},
+        {{"x", "/home/u/My Apps/Kavel/setup.run"}, SetupMode::Remove, "/home/u/My Apps/Kavel/setup.run"},
+        {{"/x", "/opt/k/setup.run"}, SetupMode::Remove, "/opt/k/setup.run"},
+        {{"x /a b/setup.run"}, SetupMode::Remove, "/a b/setup.run"},
+        {{"x"}, SetupMode::Remove, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(JoinArguments(c.arguments));
+        EXPECT_EQ(line.mode, c.mode) << JoinArguments(c.arguments);
+        EXPECT_EQ(line.removalPath, c.removalPath) << JoinArguments(c.arguments);
+    }
+}
+
+TEST(SourcePath, SettingsFileIsTheOwnNameWithItsLastThreeCharactersReplaced)
+{
+    struct Case {
+        std::string programPath, sourceDir, selfName, settingsPath;
+    };
+    const Case cases[] = {
+        {"/a b/setup.run", "/a b/", "setup.run", "/a b/setup.INF"},
+        {"/opt/k/SETUP.EXE", "/opt/k/", "SETUP.EXE", "/opt/k/SETUP.INF"},
+        {"/opt/k/ab", "/opt/k/", "ab", "/opt/k/INF"},
+    };
+    for (const Case& c : cases) {
+        SetupState g;
+        SetSourcePath(g, c.programPath);
+        EXPECT_EQ(g.g_szSourceDir, c.sourceDir);
+        EXPECT_EQ(g.g_szSelfName, c.selfName);
+        EXPECT_EQ(g.g_szSettingsPath, c.settingsPath);
+    }
+}
+
+TEST(PathText, AddBackslashNeverTakesATrailByteForASeparator)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "/"},
+        {"/opt/k", "/opt/k/"},
+        {"/opt/k/", "/opt/k/"},
+        {"/opt/\x83\x5C", "/opt/\x83\x5C/"},    // ソ
+        {"/opt/\x83\x5C/", "/opt/\x83\x5C/"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(AddBackslash(path), expected) << path;
+}
+
+TEST(PathText, NativeNamesTurnBackslashesButNotTrailBytesIntoSeparators)
+{
+    EXPECT_EQ(NativeName("data\\user\\a.dat"), "data/user/a.dat");
+    EXPECT_EQ(NativeName("\x83\x5C\\a.txt"), "ソ/a.txt");
+    EXPECT_EQ(SafeFileName(cp932::Literal("カヴェル/削除")), "カヴェル_削除");
+}
+
+class SettingsTest : public SetupTest {
+protected:
+    void WriteUninstallEntry(std::string_view values)
+    {
+        std::filesystem::create_directories(configHome + "/kavel-setup");
+        WriteBytes(configHome + "/kavel-setup/registry.ini",
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavel]\r\n"
+                       + std::string(values));
+    }
+};
+
+TEST_F(SettingsTest, InstallFolderIsProposedBelowTheProgramFolderOrTheHomeFolder)
+{
+    struct Case {
+        std::string folder;  // UTF-8
+        std::string installDir, uninstallKey;
+    };
+    const Case cases[] = {
+        {"Kavel", home + "/.local/opt/Kavel/", "Kavel"},
+        {"\\Kavel", home + "/Kavel/", "Kavel"},
+        {"Tarvo\\Kavel", home + "/.local/opt/Tarvo/Kavel/", "Tarvo\\Kavel"},
+        {"\\Tools\\ソ", home + "/Tools/ソ/", "Tools\\ソ"},
+    };
+    for (const Case& c : cases) {
+        WriteSettings("[Install]\r\nTitle=カヴェル\r\nFolder=" + c.folder + "\r\n");
+        const SetupState g = LoadedState();
+        EXPECT_EQ(g.g_szInstallDir, c.installDir) << c.folder;
+        EXPECT_EQ(g.g_szFolder, cp932::Literal(c.uninstallKey));
+        EXPECT_EQ(g.g_szTitle, cp932::Literal("カヴェル"));
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(SettingsTest, AnEarlierInstallationReplacesTheProposal)
+{
+    const std::string proposal = home + "/.local/opt/Kavel/";
+    const std::pair<std::string, std::string> cases[] = {
+        {"UninstallString=\"/srv/old/Kavel/setup.run\" /r\r\n", "/srv/old/Kavel/"},
+        {"UninstallString=\"/srv/My Apps/Kavel/setup.run\" /r\r\n", "/srv/My Apps/Kavel/"},
+        {"UninstallString=/srv/old/Kavel/setup.run /r\r\n", "/srv/old/Kavel/"},
+        {"UninstallString=/srv/old/Kavel/setup.run\r\n", "/srv/old/Kavel/"},
+        {"DisplayName=Kavel\r\n", proposal},
+        {"UninstallString=setup.run /r\r\n", proposal},
+        {"UninstallString=\r\n", proposal},
+    };
+    WriteSettings("[Install]\r\nTitle=カヴェル\r\nFolder=Kavel\r\n");
+    for (const auto& [values, expected] : cases) {
+        WriteUninstallEntry(values);
+        EXPECT_EQ(LoadedState().g_szInstallDir, expected) << values;
+    }
+}
+
+TEST_F(SettingsTest, MissingFileTitleOrFolderIsReportedAndRefused)
+{
+    const std::optional<std::string> cases[] = {
+        std::nullopt,
+        "[Install]\r\nFolder=Kavel\r\n",
+        "[Install]\r\nTitle=カヴェル\r\n",
+        "[Install]\r\nTitle=カヴェル\r\nFolder=\\\r\n",
+        "[Other]\r\nTitle=カヴェル\r\nFolder=Kavel\r\n",
+    };
+    for (const auto& settings : cases) {
+        std::filesystem::remove(source + "setup.INF");
+        if (settings)
+            WriteSettings(*settings);
+        dialogs.messages.clear();
+        SetupState g;
+        SetSourcePath(g, source + "setup.run");
+        EXPECT_FALSE(LoadSettings(g));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "設定ファイルが壊れているか、または見つかりません。");
+        EXPECT_EQ(dialogs.messages[0].caption, kDefaultCaption);
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    }
+}
+
+TEST_F(SettingsTest, ResidentOnlyWhenTsrBeginsWithOne)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"TSR=1\r\n", true}, {"TSR=10\r\n", true}, {"TSR=0\r\n", false}, {"TSR=yes\r\n", false}, {"", false},
+    };
+    for (const auto& [line, resident] : cases) {
+        WriteSettings("[Install]\r\nTitle=T\r\nFolder=F\r\n" + line);
+        EXPECT_EQ(LoadedState().g_bResident, resident) << line;
+    }
+}
+
+TEST_F(SettingsTest, EntryCountsStopAtTheFirstEmptyEntry)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=F\r\n1=a\r\n2=b\r\n4=d\r\n"
+                  "[Group]\r\n1=A,a\r\n2=B,b,/r\r\n3=no comma\r\n4=D,d\r\n");
+    const SetupState g = LoadedState();
+    EXPECT_EQ(g.g_nFileCount, 2);
+    EXPECT_EQ(g.g_nGroupCount, 2);
+}
+
+TEST_F(SettingsTest, EntriesResolveIntoTheInstallWindowsAndSystemFolders)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n"
+                  "1=kavel\r\n"
+                  "2=docs\\read me.txt,help\\readme.txt\r\n"
+                  "3=a.dll,W!lib\\a.dll\r\n"
+                  "4=b.dll,w!b.dll\r\n"
+                  "5=c.dll,S!c.dll\r\n"
+                  "6=d.dll,Q!d.dll\r\n"
+                  "7=データ\\ソ\\e.txt\r\n"
+                  "8=f.txt,Wx\\f.txt\r\n");
+    SetupState g = LoadedState();
+    const std::string install = home + "/.local/opt/Kavel/";
+    const std::string system = dataHome + "/kavel-setup/system/";
+    struct Case {
+        int entry;
+        bool deletable;
+        std::string source, target, base;
+    };
+    const Case cases[] = {
+        {-1, true, "setup.run", install + "setup.run", install},
+        {0, true, "setup.INF", install + "setup.INF", install},
+        {1, true, "kavel", install + "kavel", install},
+        {2, true, "docs/read me.txt", install + "help/readme.txt", install},
+        {3, true, "a.dll", dataHome + "/lib/a.dll", dataHome + "/"},
+        {4, true, "b.dll", dataHome + "/b.dll", dataHome + "/"},
+        {5, false, "c.dll", system + "c.dll", system},
+        {6, false, "d.dll", system + "d.dll", system},
+        {7, true, "データ/ソ/e.txt", install + "データ/ソ/e.txt", install},
+        {8, true, "f.txt", install + "Wx/f.txt", install},
+    };
+    EXPECT_EQ(g.g_nFileCount, 8);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveFileEntry(g, c.entry), c.deletable) << c.entry;
+        EXPECT_EQ(g.g_szEntryValue, c.source) << c.entry;
+        EXPECT_EQ(g.g_szEntryTarget, c.target) << c.entry;
+        EXPECT_EQ(g.g_szEntryTarget.substr(0, g.g_nEntryBaseEnd), c.base) << c.entry;
+    }
+}
+
+TEST_F(SettingsTest, GroupEntriesGiveNameTargetAndArguments)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n"
+                  "[Group]\r\n1=カヴェル,kavel\r\n2=カヴェルの削除,setup.run,/r x\r\n");
+    SetupState g = LoadedState();
+    const std::string install = home + "/.local/opt/Kavel/";
+    ResolveGroupEntry(g, 1);
+    EXPECT_EQ(g.g_szEntryValue, cp932::Literal("カヴェル"));
+    EXPECT_EQ(g.g_szEntryTarget, install + "kavel");
+    EXPECT_EQ(g.g_szEntryArguments, "");
+    ResolveGroupEntry(g, 2);
+    EXPECT_EQ(g.g_szEntryValue, cp932::Literal("カヴェルの削除"));
+    EXPECT_EQ(g.g_szEntryTarget, install + "setup.run");
+    EXPECT_EQ(g.g_szEntryArguments, "/r x");
+    ResolveGroupEntry(g, 3);
+    EXPECT_EQ(g.g_szEntryValue, "");
+}
+
+// Linux stand-ins for the Windows folders, from the environment or the XDG
+// defaults.
+TEST_F(SettingsTest, FoldersFollowTheXdgVariablesAndTheirDefaults)
+{
+    EXPECT_EQ(WindowsDirectory(), dataHome);
+    EXPECT_EQ(SystemDirectory(), dataHome + "/kavel-setup/system");
+    EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "Programs"), dataHome + "/applications");
+    EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "Startup"), configHome + "/autostart");
+    EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "Desktop"), desktop);
+    EXPECT_EQ(RegistryFilePath(), configHome + "/kavel-setup/registry.ini");
+
+    environment.Set("XDG_DATA_HOME", std::nullopt);
+    environment.Set("XDG_CONFIG_HOME", "relative/config");
+    environment.Set("XDG_DESKTOP_DIR", std::nullopt);
+    EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "programs"),
+              home + "/.local/share/applications");
+    EXPECT_EQ(SystemDirectory(), home + "/.local/share/kavel-setup/system");
+    EXPECT_EQ(StartupFolder(), home + "/.config/autostart");
+    EXPECT_EQ(DesktopFolder(), home + "/Desktop");
+    EXPECT_EQ(ProgramFilesFolder(), home + "/.local/opt");
+
+    std::filesystem::create_directories(home + "/.config");
+    WriteBytes(home + "/.config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(DesktopFolder(), home + "/Schreibtisch");
+
+    environment.Set("HOME", std::nullopt);
+    EXPECT_TRUE(HomeFolder().starts_with('/'));
+}
+
+TEST(UserDirs, DesktopLineIsReadWithHomeExpanded)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", "/h/Desktop"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/x\"\nXDG_DESKTOP_DIR=\"/srv/desk/\"\n", "/srv/desk"},
+        {"  XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\r\n", "/h/デスクトップ"},
+        {"# XDG_DESKTOP_DIR=\"/no\"\n", ""},
+        {"XDG_DESKTOP_DIR=\"$HOMEX/no\"\n", ""},
+        {"XDG_DESKTOP_DIR=relative\n", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(DesktopFolderFromUserDirs(text, "/h"), expected) << text;
+}
+
+TEST_F(SettingsTest, RegistryKeysAreSectionsAndTreesGoWithTheirSubkeysOnly)
+{
+    const std::pair<std::string_view, std::string_view> values[] = {{"DisplayName", "カヴェル"}, {"UninstallString", "x"}};
+    ASSERT_TRUE(WriteRegistryValues(RegistryRoot::LocalMachine, std::string(kUninstallKey) + "Kavel", values));
+    EXPECT_EQ(ReadBytes(RegistryFilePath()),
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavel]\r\n"
+              "DisplayName=カヴェル\r\nUninstallString=x\r\n");
+
+    WriteBytes(RegistryFilePath(), "[HKEY_CURRENT_USER\\Software\\Tarvo]\r\na=1\r\n"
+                                   "[hkey_current_user\\software\\tarvo\\kavel\\Settings]\r\nb=2\r\n"
+                                   "[HKEY_CURRENT_USER\\Software\\Tarvo2]\r\nc=3\r\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Tarvo]\r\nd=4\r\n");
+    DeleteRegTree(RegistryRoot::CurrentUser, "Software\\Tarvo");
+    EXPECT_EQ(ReadBytes(RegistryFilePath()), "[HKEY_CURRENT_USER\\Software\\Tarvo2]\r\nc=3\r\n"
+                                             "[HKEY_LOCAL_MACHINE\\Software\\Tarvo]\r\nd=4\r\n");
+}
+
+TEST(RegistryKey, OnlyTheThreeRootsWithASubkeyAreKeys)
+{
+    const auto key = ParseRegistryKey("HKEY_CLASSES_ROOT\\.kvl");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->root, RegistryRoot::ClassesRoot);
+    EXPECT_EQ(key->subkey, ".kvl");
+    for (const char* text : {"HKEY_USERS\\x", "hkey_current_user\\x", "HKEY_CURRENT_USER", "HKEY_CURRENT_USER\\",
+                             "HKEY_CURRENT_USERS\\x", "HKEY_LOCAL_MACHINE/x"})
+        EXPECT_FALSE(ParseRegistryKey(text)) << text;
+}
+
+}  // namespace
+}  // namespace kavel::setup::test

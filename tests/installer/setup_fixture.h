@@ -1,0 +1,124 @@
+#pragma once
+
+// What every setup-program test stands on: the home folder and every XDG
+// folder in a fresh temporary folder, message boxes answered by a script,
+// program starts and desktop opens recorded, and a source folder to install
+// from.
+
+#include "installer/launcher.h"
+#include "installer/setup_state.h"
+#include "support/recording_shell.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <ostream>
+
+// Lets failing comparisons of texts show the texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace kavel::setup::test {
+
+using namespace kavel::test;
+
+// Sets and unsets environment variables, restoring each when it ends.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    // Nothing unsets the variable.
+    void Set(const std::string& name, const std::optional<std::string>& value);
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+struct StartRecord {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string folder;
+
+    bool operator==(const StartRecord&) const = default;
+};
+
+class RecordingLauncher : public Launcher {
+public:
+    RecordingLauncher() : m_scope(*this) {}
+
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& folder) override
+    {
+        starts.push_back({program, arguments, folder});
+        return startSucceeds;
+    }
+
+    std::vector<StartRecord> starts;
+    bool startSucceeds = true;
+
+private:
+    ScopedLauncher m_scope;
+};
+
+// A program started from `path` that runs until the object ends.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::string& path);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+private:
+    int m_pid = -1;
+};
+
+class SetupTest : public ::testing::Test {
+protected:
+    SetupTest();
+
+    // Writes setup.INF into the source folder; `text` is UTF-8 and is stored
+    // as CP932 with its line ends as given.
+    void WriteSettings(std::string_view text);
+    // A state for setup.run in the source folder with its settings loaded.
+    SetupState LoadedState();
+    // A file of the source folder, made with `bytes` and `mode`.
+    void WriteSource(const std::string& name, std::string_view bytes, unsigned mode = 0644);
+
+    std::vector<QString> MessageTexts() const;
+
+    TempFolder temp;
+    ScopedEnvironment environment;
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    RecordingShell shell;
+
+    std::string home;
+    std::string dataHome;
+    std::string configHome;
+    std::string desktop;
+    std::string source;  // ends in "/"
+};
+
+// The stand-in for the address book's executable: a program that waits.
+std::string StandInProgram();
+
+// The file's permission bits.
+unsigned ModeOf(const std::string& path);
+
+// The names in a folder, sorted; empty for a missing folder.
+std::vector<std::string> Listing(const std::string& folder);
+
+}  // namespace kavel::setup::test

@@ -1,0 +1,10 @@
+// Stands in for an installed program that is running: it waits until it is
+// killed.
+
+#include <unistd.h>
+
+int main()
+{
+    for (;;)
+        ::pause();
+}
