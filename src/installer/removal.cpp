@@ -48,6 +48,12 @@ std::vector<std::string> SortedNames(int folderFd)
     return names;
 }
 
+bool ReportUndeletable(const SetupState& g, const std::string& path)
+{
+    ShowError(g.g_pOwner, FromNative(path) + "の削除に失敗しました。このファイルをスキップして処理を続行します。");
+    return false;
+}
+
 bool DeleteOneFileAt(const SetupState& g, int folderFd, const char* name, const std::string& shownPath)
 {
     struct stat info {};
@@ -55,8 +61,7 @@ bool DeleteOneFileAt(const SetupState& g, int folderFd, const char* name, const 
         return true;
     if (!IsBeingExecutedAt(folderFd, name) && (::unlinkat(folderFd, name, 0) == 0 || errno == ENOENT))
         return true;
-    ShowError(g.g_pOwner, FromNative(shownPath) + "の削除に失敗しました。このファイルをスキップして処理を続行します。");
-    return false;
+    return ReportUndeletable(g, shownPath);
 }
 
 // The help system's index files: the name goes on after its first period
@@ -118,6 +123,38 @@ bool DeleteTreeAt(const SetupState& g, int parentFd, const char* name, const std
     return outcome == Outcome::AllDeleted;
 }
 
+// The sub-folder `name` of the folder `folderFd`, which it closes; -1 with
+// errno set when `name` is missing, no folder or a link.
+int EnterSubFolder(int folderFd, const std::string& name)
+{
+    const int subFolderFd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    ::close(folderFd);
+    errno = error;
+    return subFolderFd;
+}
+
+// Deletes the file of the entry resolved last. The folders between its base
+// folder and the file are entered without following links: a listed file
+// below a folder that is a link is not there, and nothing is looked for
+// where the link leads.
+bool DeleteEntryFile(const SetupState& g)
+{
+    const std::string& path = g.g_szEntryTarget;
+    std::size_t nameStart = g.g_nEntryBaseEnd;
+    int folderFd = ::open(path.substr(0, nameStart).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t slash = path.find('/', nameStart); folderFd >= 0 && slash != std::string::npos;
+         slash = path.find('/', nameStart)) {
+        folderFd = EnterSubFolder(folderFd, path.substr(nameStart, slash - nameStart));
+        nameStart = slash + 1;
+    }
+    if (folderFd < 0)
+        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP || ReportUndeletable(g, path);
+    const bool deleted = DeleteOneFileAt(g, folderFd, path.c_str() + nameStart, path);
+    ::close(folderFd);
+    return deleted;
+}
+
 void DeleteRegistryEntries(SetupState& g)
 {
     for (int i = 1;; ++i) {
@@ -150,7 +187,7 @@ bool RemoveInstallation(SetupState& g)
     for (int i = g.g_nFileCount; i >= -1; --i) {
         if (!ResolveFileEntry(g, i))
             continue;
-        if (DeleteOneFile(g, g.g_szEntryTarget))
+        if (DeleteEntryFile(g))
             continue;
         result = false;
         if (i == 1) {

@@ -1,7 +1,6 @@
 // Build tool: renders an SVG icon into the PNG that a menu entry names.
 // render_icon <in.svg> <out.png> <size>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -13,8 +12,6 @@ int main(int argc, char** argv)
         std::fputs("usage: render_icon <in.svg> <out.png> <size>\n", stderr);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
     const int size = QByteArray(argv[3]).toInt();
     QImageReader reader(QString::fromLocal8Bit(argv[1]));
     reader.setScaledSize(QSize(size, size));

@@ -180,6 +180,29 @@ TEST_F(RemovalTest, LinksOutOfTheInstallFolderAreNeverFollowed)
     EXPECT_EQ(ReadBytes(outside + "/file.txt"), "keep");
 }
 
+// A listed file below a folder that has become a link is not looked for
+// where the link leads; the link itself is asked about like any other file.
+TEST_F(RemovalTest, ListedFilesAreNotReachedThroughLinkedFolders)
+{
+    const std::string settings = ReadBytes(g.g_szSettingsPath);
+    WriteBytes(g.g_szSettingsPath, settings.substr(0, settings.find("[Group]")) + "5=notes\\memo.txt\r\n"
+                                       + settings.substr(settings.find("[Group]")));
+    ASSERT_TRUE(LoadSettings(g));
+    g.g_szInstallDir = g.g_szSourceDir;
+    ASSERT_EQ(g.g_nFileCount, 5);
+    const std::string outside = temp.File("documents");
+    fs::create_directories(outside);
+    WriteBytes(outside + "/memo.txt", "keep");
+    fs::create_directory_symlink(outside, install + "notes");
+
+    dialogs.nextAnswers.assign(5, MessageAnswer::Yes);
+    EXPECT_TRUE(RemoveInstallation(g));
+    EXPECT_EQ(MessageTexts(), (std::vector<QString>{Question("data/0123456789ab.dat"), Question("data/user/userfile.dat"),
+                                                    Question("kavel.dat"), Question("kavel.ini"), Question("notes")}));
+    EXPECT_FALSE(fs::exists(install));
+    EXPECT_EQ(ReadBytes(outside + "/memo.txt"), "keep");
+}
+
 TEST_F(RemovalTest, OneFileIsDeletedOrReported)
 {
     EXPECT_TRUE(DeleteOneFile(g, install + "not-there"));
