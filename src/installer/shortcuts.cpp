@@ -137,7 +137,8 @@ std::string DesktopEntryText(const DesktopEntry& entry)
 
 std::string IconBeside(const std::string& target)
 {
-    const std::size_t nameStart = target.rfind('/') + 1;
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = target.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > nameStart;
     std::string icon = target.substr(0, hasExtension ? dot : target.size()) + ".png";
