@@ -43,16 +43,6 @@ private:
     bool m_ok = false;
 };
 
-bool Replace(const std::string& path, std::string_view bytes)
-{
-    try {
-        ReplaceFileAtomically(path, bytes);
-    } catch (const FileError&) {
-        return false;
-    }
-    return true;
-}
-
 // The [Rename] block and the rest of the file without it, both taken from
 // `scratch`. A profile lookup gives only the first value of a repeated key,
 // and NUL repeats in every WININIT.INI; so each entry is read and then
@@ -77,7 +67,7 @@ bool AddWininitDeletion(const std::string& wininitPath, const std::string& path)
 {
     const std::string original = ReadWholeFile(wininitPath).value_or(std::string());
     ScratchCopy scratch(wininitPath);
-    if (!scratch.ok() || !Replace(scratch.path(), original))
+    if (!scratch.ok() || !TryReplaceFileAtomically(scratch.path(), original))
         return false;
     std::optional<std::string> block = TakeRenameBlock(scratch.path());
     if (!block)
@@ -89,7 +79,7 @@ bool AddWininitDeletion(const std::string& wininitPath, const std::string& path)
     if (!content.empty() && !content.ends_with('\n') && !content.ends_with('\r'))
         content.append("\r\n");
     content.append(*block).append("NUL=").append(path).append("\r\n");
-    return Replace(wininitPath, content);
+    return TryReplaceFileAtomically(wininitPath, content);
 }
 
 bool DeleteOnReboot(const std::string& path)

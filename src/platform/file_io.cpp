@@ -161,4 +161,14 @@ void ReplaceFileAtomically(const std::string& path, std::string_view content)
     writer.Commit();
 }
 
+bool TryReplaceFileAtomically(const std::string& path, std::string_view content)
+{
+    try {
+        ReplaceFileAtomically(path, content);
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kavel

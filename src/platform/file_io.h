@@ -41,4 +41,8 @@ private:
 // Replaces `path` with `content` through AtomicFileWriter. Raises FileError.
 void ReplaceFileAtomically(const std::string& path, std::string_view content);
 
+// The same for callers that only report success: false when the file could
+// not be replaced, which then stays as it was.
+bool TryReplaceFileAtomically(const std::string& path, std::string_view content);
+
 }  // namespace kavel

@@ -464,16 +464,6 @@ FileForEdit ReadForEdit(const std::string& path)
     return {(info.st_mode & S_IWUSR) != 0 ? FileState::Writable : FileState::ReadOnly, std::move(*bytes)};
 }
 
-bool Replace(const std::string& path, std::string_view bytes)
-{
-    try {
-        ReplaceFileAtomically(path, bytes);
-    } catch (const FileError&) {
-        return false;
-    }
-    return true;
-}
-
 template <typename Edit>
 bool DeleteFromFile(const std::string& path, Edit edit)
 {
@@ -486,7 +476,7 @@ bool DeleteFromFile(const std::string& path, Edit edit)
     const std::string updated = edit(parsed);
     if (updated == parsed.bytes)
         return true;
-    return current.state == FileState::Writable && Replace(path, updated);
+    return current.state == FileState::Writable && TryReplaceFileAtomically(path, updated);
 }
 
 }  // namespace
@@ -604,7 +594,7 @@ bool WriteStrings(const std::string& path, std::string_view section,
         updated = WithEntry(ParsedFile(std::move(updated)), section, TrimSpaces(key), value);
     if (current.state == FileState::Writable && updated == current.bytes)
         return true;
-    return Replace(path, updated);
+    return TryReplaceFileAtomically(path, updated);
 }
 
 bool DeleteKey(const std::string& path, std::string_view section, std::string_view key)
