@@ -3,7 +3,7 @@
 #include "app/about_dialog.h"
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
-#include "platform/cp932.h"
+#include "platform/gui/qt_text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
 #include "storage/program_files.h"
@@ -26,11 +26,6 @@
 namespace kavel {
 
 namespace {
-
-QString ToQString(std::string_view cp932)
-{
-    return QString::fromStdString(cp932::ToUtf8(cp932));
-}
 
 // A command of the menu, toolbar or keyboard, with its status-bar prompt and
 // tooltip ("prompt\ntooltip").

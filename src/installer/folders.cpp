@@ -140,7 +140,7 @@ bool ValidateInstallFolder(SetupState& g, const std::string& typed)
 
     if (const auto megabytes = LowSpaceMegabytes(g.diskSpace(folder))) {
         const QString question = QString("指定されたドライブの残り容量が %1メガバイトしかありません。かまわずにインストールしますか？").arg(*megabytes);
-        if (ShowMessage(g.g_pOwner, question, FromCp932(g.g_szTitle), MessageButtons::YesNo, MessageIcon::Question)
+        if (ShowMessage(g.g_pOwner, question, ToQString(g.g_szTitle), MessageButtons::YesNo, MessageIcon::Question)
             != MessageAnswer::Yes)
             return false;
     }

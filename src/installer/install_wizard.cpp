@@ -80,7 +80,7 @@ public:
         QVBoxLayout* inside =
             FramePage(this, id::kFolderPage, "インストールフォルダの選択",
                       WrappedLabel("注意：古いバージョンをお使いの方はインストール先のフォルダを指定してください。"));
-        inside->addWidget(Numbered<QLabel>(id::kFolderPrompt, FromCp932(g.g_szTitle) + "のインストール先を指定してください"));
+        inside->addWidget(Numbered<QLabel>(id::kFolderPrompt, ToQString(g.g_szTitle) + "のインストール先を指定してください"));
         m_edit = Numbered<QLineEdit>(id::kFolderEdit);
         m_edit->setMaxLength(kFolderLengthLimit);
         auto* label = new QLabel("フォルダ(&F)：");
@@ -204,7 +204,7 @@ private:
 
 InstallWizard::InstallWizard(SetupState& g, QWidget* parent) : QWizard(parent), m_g(g)
 {
-    setWindowTitle(FromCp932(g.g_szTitle) + "のインストール");
+    setWindowTitle(ToQString(g.g_szTitle) + "のインストール");
     setWizardStyle(QWizard::ClassicStyle);
     setButtonLayout({QWizard::Stretch, QWizard::NextButton, QWizard::FinishButton, QWizard::CancelButton});
     setButtonText(QWizard::NextButton, "次へ(&N) >");

@@ -1,13 +1,7 @@
 #include "installer/messages.h"
 
-#include "platform/cp932.h"
 
 namespace kavel::setup {
-
-QString FromCp932(std::string_view cp932)
-{
-    return QString::fromStdString(cp932::ToUtf8(cp932));
-}
 
 QString FromNative(std::string_view path)
 {

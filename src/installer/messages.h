@@ -4,6 +4,7 @@
 // paths are native; both become Unicode only here, where they meet a box.
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_text.h"
 
 #include <QString>
 
@@ -13,7 +14,6 @@ class QWidget;
 
 namespace kavel::setup {
 
-QString FromCp932(std::string_view cp932);
 QString FromNative(std::string_view path);
 
 // The system's own caption for a message box that names none.

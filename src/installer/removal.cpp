@@ -74,7 +74,7 @@ bool IsHelpIndex(std::string_view name)
 
 MessageAnswer AskToDelete(const SetupState& g, const std::string& path)
 {
-    return ShowMessage(g.g_pOwner, FromNative(path) + " - このファイルを削除してもいいですか？", FromCp932(g.g_szTitle),
+    return ShowMessage(g.g_pOwner, FromNative(path) + " - このファイルを削除してもいいですか？", ToQString(g.g_szTitle),
                        MessageButtons::YesNoCancel, MessageIcon::Question, MessageAnswer::No);
 }
 
@@ -191,7 +191,7 @@ bool RemoveInstallation(SetupState& g)
             continue;
         result = false;
         if (i == 1) {
-            ShowError(g.g_pOwner, FromNative(g.g_szEntryTarget) + " の削除に失敗しました。" + FromCp932(g.g_szTitle)
+            ShowError(g.g_pOwner, FromNative(g.g_szEntryTarget) + " の削除に失敗しました。" + ToQString(g.g_szTitle)
                                       + "を終了して、もう一度アンインストールをやり直してください。");
             return false;
         }
@@ -207,16 +207,16 @@ bool RemoveInstallation(SetupState& g)
 QString RemovalResultText(const SetupState& g, bool removed)
 {
     if (removed)
-        return FromCp932(g.g_szTitle) + "は正常に削除されました。";
+        return ToQString(g.g_szTitle) + "は正常に削除されました。";
     return FromNative(g.g_szInstallDir) + " にはまだファイルが残っています。後で削除してください。";
 }
 
 void AskAndStartRemoval(SetupState& g, const std::string& selfPath)
 {
-    QString question = FromCp932(g.g_szTitle) + "を削除します。";
+    QString question = ToQString(g.g_szTitle) + "を削除します。";
     if (g.g_bResident)
         question += "まだ常駐している場合は、今すぐ終了させてからOKボタンを押してください。";
-    if (ShowMessage(nullptr, question, FromCp932(g.g_szTitle), MessageButtons::OkCancel, MessageIcon::Information)
+    if (ShowMessage(nullptr, question, ToQString(g.g_szTitle), MessageButtons::OkCancel, MessageIcon::Information)
         != MessageAnswer::Ok)
         return;
     const std::string systemFolder = AddBackslash(SystemDirectory());

@@ -24,7 +24,7 @@ constexpr int kRemovalDelayMs = 300;
 UninstallDialog::UninstallDialog(SetupState& g, QWidget* parent) : QDialog(parent), m_g(g)
 {
     setObjectName(id::Name(id::kRemovalDialog));
-    setWindowTitle(FromCp932(g.g_szTitle) + "の削除");
+    setWindowTitle(ToQString(g.g_szTitle) + "の削除");
     m_status = new QLabel("削除しています...");
     m_status->setObjectName(id::Name(id::kRemovalStatus));
     m_status->setWordWrap(true);

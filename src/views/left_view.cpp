@@ -4,6 +4,7 @@
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
 #include "platform/cp932.h"
+#include "platform/gui/qt_text.h"
 #include "platform/file_error.h"
 #include "platform/gui/dialogs.h"
 #include "storage/program_files.h"
@@ -26,11 +27,6 @@ namespace kavel {
 namespace {
 
 constexpr int kGroupRole = Qt::UserRole;
-
-QString ToQString(std::string_view cp932)
-{
-    return QString::fromStdString(cp932::ToUtf8(cp932));
-}
 
 QIcon NodeIcon(const char* normal, const char* selected)
 {

@@ -1,6 +1,6 @@
 #include "views/low_view.h"
 
-#include "platform/cp932.h"
+#include "platform/gui/qt_text.h"
 
 namespace kavel {
 
@@ -15,7 +15,7 @@ CLowView::CLowView(QWidget* parent) : QPlainTextEdit(parent)
 void CLowView::SetText(const std::string& cp932)
 {
     m_text = cp932;
-    QString text = QString::fromStdString(cp932::ToUtf8(cp932));
+    QString text = ToQString(cp932);
     text.replace("\r\n", "\n");
     setPlainText(text);
 }

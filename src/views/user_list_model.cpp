@@ -1,18 +1,9 @@
 #include "views/user_list_model.h"
 
 #include "document/kavel_doc.h"
-#include "platform/cp932.h"
+#include "platform/gui/qt_text.h"
 
 namespace kavel {
-
-namespace {
-
-QString ToQString(std::string_view cp932)
-{
-    return QString::fromStdString(cp932::ToUtf8(cp932));
-}
-
-}  // namespace
 
 UserListModel::UserListModel(CKavelDoc& doc, QObject* parent)
     : QAbstractTableModel(parent),

@@ -1,0 +1,13 @@
+#pragma once
+
+// CP932 text as Qt shows it; bytes that do not decode become U+FFFD.
+
+#include <QString>
+
+#include <string_view>
+
+namespace kavel {
+
+QString ToQString(std::string_view cp932);
+
+}  // namespace kavel
