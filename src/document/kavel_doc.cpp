@@ -13,17 +13,12 @@ namespace kavel {
 
 namespace {
 
-std::string ReadTree(std::string_view prefix, int number)
-{
-    return ProfileReadString(kSettingsFile, "tree", std::string(prefix) + std::to_string(number), "");
-}
-
 // The first N whose key prefixN equals `match` or is empty; `value` gets
 // what that key holds.
 int ScanTree(std::string_view prefix, std::string_view match, std::string& value)
 {
     for (int number = 1;; ++number) {
-        value = ReadTree(prefix, number);
+        value = ReadTreeKey(prefix, number);
         if (value.empty() || value == match)
             return number;
     }
@@ -146,24 +141,24 @@ void CKavelDoc::DeleteAllUsers()
 std::string CKavelDoc::LookUpGroupName(std::string_view code)
 {
     const int number = ScanTree("code", code, m_strLastGroupCode);
-    m_strLastGroupName = ReadTree("name", number);
+    m_strLastGroupName = ReadTreeKey("name", number);
     return m_strLastGroupName;
 }
 
 std::string CKavelDoc::LookUpGroupUrl(std::string_view code)
 {
-    return ReadTree("url", ScanTree("code", code, m_strLastGroupCode));
+    return ReadTreeKey("url", ScanTree("code", code, m_strLastGroupCode));
 }
 
 std::string CKavelDoc::LookUpGroupMemo(std::string_view code)
 {
-    return ReadTree("memo", ScanTree("code", code, m_strLastGroupCode));
+    return ReadTreeKey("memo", ScanTree("code", code, m_strLastGroupCode));
 }
 
 std::string CKavelDoc::LookUpGroupCode(std::string_view name)
 {
     const int number = ScanTree("name", name, m_strLastGroupName);
-    m_strLastGroupCode = ReadTree("code", number);
+    m_strLastGroupCode = ReadTreeKey("code", number);
     return m_strLastGroupCode;
 }
 
@@ -186,10 +181,10 @@ void CKavelDoc::DeleteGroup(const GroupRecord* group)
         std::vector<std::string> texts;  // key, value, key, value, ...
         for (int target = *number;; ++target) {
             const std::string suffix = std::to_string(target);
-            const std::string code = ReadTree("code", target + 1);
+            const std::string code = ReadTreeKey("code", target + 1);
             for (const char* prefix : {"code", "url", "memo", "name"}) {
                 texts.push_back(prefix + suffix);
-                texts.push_back(ReadTree(prefix, target + 1));
+                texts.push_back(ReadTreeKey(prefix, target + 1));
             }
             if (code.empty())
                 break;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kavel {
 
@@ -34,6 +35,13 @@ void AppendUserLine(std::string& line, const UserRecord& user);
 // 21. Raises FileError naming the file that could not be written; kavel.dat
 // is then left as it was.
 void WriteUserFile(const UserList& users);
+
+// Key prefixN of [tree] in kavel.ini (prefix "code", "name", "url" or
+// "memo"), empty when missing.
+std::string ReadTreeKey(std::string_view prefix, int number);
+
+// The groups of [tree] up to the first one without a name.
+std::vector<GroupRecord> ReadTreeGroups();
 
 // On the first start ([app] run 0) writes the default settings: run, the
 // eleven column titles, the double-click action and format version 2.

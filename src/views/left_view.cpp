@@ -7,7 +7,6 @@
 #include "platform/gui/qt_text.h"
 #include "platform/file_error.h"
 #include "platform/gui/dialogs.h"
-#include "storage/program_files.h"
 #include "storage/shell_ops.h"
 #include "viewmodel/command_rules.h"
 #include "viewmodel/info_text.h"
@@ -38,11 +37,6 @@ QIcon NodeIcon(const char* normal, const char* selected)
 GroupRecord* GroupOf(const QTreeWidgetItem* item)
 {
     return item == nullptr ? nullptr : static_cast<GroupRecord*>(item->data(0, kGroupRole).value<void*>());
-}
-
-std::string ReadTree(const char* prefix, int number)
-{
-    return ProfileReadString(kSettingsFile, "tree", prefix + std::to_string(number), "");
 }
 
 }  // namespace
@@ -80,12 +74,8 @@ void CLeftView::BuildTree()
     m_root = new QTreeWidgetItem(this, QStringList(ToQString(cp932::Literal("全体"))));
     m_root->setIcon(0, m_rootIcon);
     m_root->setData(0, kGroupRole, QVariant::fromValue<void*>(nullptr));
-    for (int number = 1;; ++number) {
-        const std::string name = ReadTree("name", number);
-        if (name.empty())
-            break;
-        m_doc.m_groups.push_back(std::make_unique<GroupRecord>(
-            GroupRecord{name, ReadTree("code", number), ReadTree("memo", number), ReadTree("url", number)}));
+    for (GroupRecord& group : ReadTreeGroups()) {
+        m_doc.m_groups.push_back(std::make_unique<GroupRecord>(std::move(group)));
         InsertGroupNode(m_doc.m_groups.back().get());
     }
     m_root->setExpanded(true);
