@@ -4,6 +4,8 @@
 // removal copy of the setup program. The program is started detached with an
 // argument vector, never through a shell, and nothing waits for it.
 
+#include "platform/replaceable.h"
+
 #include <string>
 #include <vector>
 
@@ -24,20 +26,14 @@ public:
                const std::string& folder) override;
 };
 
-// The launcher every start goes through: DetachedLauncher unless replaced.
-Launcher& CurrentLauncher();
+// The launcher every start goes through: DetachedLauncher unless a
+// ScopedLauncher routes the starts elsewhere (tests record them instead).
+using LauncherService = Replaceable<Launcher, DetachedLauncher>;
+using ScopedLauncher = LauncherService::Scope;
 
-// Routes every start to `launcher` for the lifetime of the object (tests
-// record the starts instead).
-class ScopedLauncher {
-public:
-    explicit ScopedLauncher(Launcher& launcher);
-    ~ScopedLauncher();
-    ScopedLauncher(const ScopedLauncher&) = delete;
-    ScopedLauncher& operator=(const ScopedLauncher&) = delete;
-
-private:
-    Launcher* m_previous;
-};
+inline Launcher& CurrentLauncher()
+{
+    return LauncherService::Current();
+}
 
 }  // namespace kavel::setup

@@ -10,13 +10,6 @@ namespace kavel {
 
 namespace {
 
-Shell*& InstalledShell()
-{
-    static XdgOpenShell xdgOpen;
-    static Shell* shell = &xdgOpen;
-    return shell;
-}
-
 // xdg-open takes a leading "-" for one of its own options; a relative path
 // that starts with one is handed over as "./-name", which names the same file.
 std::string ArgumentFor(const std::string& target)
@@ -51,21 +44,6 @@ void XdgOpenShell::Open(const std::string& target)
     }
     while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
     }
-}
-
-Shell& CurrentShell()
-{
-    return *InstalledShell();
-}
-
-ScopedShell::ScopedShell(Shell& shell) : m_previous(InstalledShell())
-{
-    InstalledShell() = &shell;
-}
-
-ScopedShell::~ScopedShell()
-{
-    InstalledShell() = m_previous;
 }
 
 }  // namespace kavel

@@ -4,6 +4,8 @@
 // its associated program. Nothing waits for that program and no failure is
 // reported.
 
+#include "platform/replaceable.h"
+
 #include <string>
 
 namespace kavel {
@@ -21,20 +23,14 @@ public:
     void Open(const std::string& target) override;
 };
 
-// The shell every open goes through: xdg-open unless replaced.
-Shell& CurrentShell();
+// The shell every open goes through: xdg-open unless a ScopedShell routes
+// the opens elsewhere (tests record the targets instead of opening them).
+using ShellService = Replaceable<Shell, XdgOpenShell>;
+using ScopedShell = ShellService::Scope;
 
-// Routes every open to `shell` for the lifetime of the object (tests record
-// the targets instead of opening them).
-class ScopedShell {
-public:
-    explicit ScopedShell(Shell& shell);
-    ~ScopedShell();
-    ScopedShell(const ScopedShell&) = delete;
-    ScopedShell& operator=(const ScopedShell&) = delete;
-
-private:
-    Shell* m_previous;
-};
+inline Shell& CurrentShell()
+{
+    return ShellService::Current();
+}
 
 }  // namespace kavel

@@ -7,13 +7,6 @@ namespace kavel {
 
 namespace {
 
-Dialogs*& InstalledDialogs()
-{
-    static QtDialogs qtDialogs;
-    static Dialogs* dialogs = &qtDialogs;
-    return dialogs;
-}
-
 QMessageBox::StandardButtons StandardButtonsOf(MessageButtons buttons)
 {
     switch (buttons) {
@@ -103,26 +96,11 @@ std::optional<QString> QtDialogs::ExistingFolder(QWidget* parent, const QString&
     return Chosen(QFileDialog::getExistingDirectory(parent, caption, startFolder));
 }
 
-Dialogs& CurrentDialogs()
-{
-    return *InstalledDialogs();
-}
-
 MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                           MessageButtons buttons, MessageIcon icon,
                           std::optional<MessageAnswer> defaultButton)
 {
     return CurrentDialogs().Message(parent, {text, caption, buttons, icon, defaultButton});
-}
-
-ScopedDialogs::ScopedDialogs(Dialogs& dialogs) : m_previous(InstalledDialogs())
-{
-    InstalledDialogs() = &dialogs;
-}
-
-ScopedDialogs::~ScopedDialogs()
-{
-    InstalledDialogs() = m_previous;
 }
 
 }  // namespace kavel

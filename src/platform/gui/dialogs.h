@@ -5,6 +5,8 @@
 // Message boxes keep the meaning of their Windows flags: buttons, icon,
 // default button and caption.
 
+#include "platform/replaceable.h"
+
 #include <QString>
 
 #include <optional>
@@ -55,25 +57,20 @@ public:
                                           const QString& startFolder) override;
 };
 
-// The service every dialog goes through: QtDialogs unless replaced.
-Dialogs& CurrentDialogs();
+// The service every dialog goes through: QtDialogs unless a ScopedDialogs
+// routes the dialogs elsewhere (tests answer them).
+using DialogsService = Replaceable<Dialogs, QtDialogs>;
+using ScopedDialogs = DialogsService::Scope;
+
+inline Dialogs& CurrentDialogs()
+{
+    return DialogsService::Current();
+}
 
 // Shorthand for CurrentDialogs().Message.
 MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                           MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::None,
                           std::optional<MessageAnswer> defaultButton = std::nullopt);
-
-// Routes every dialog to `dialogs` for the lifetime of the object.
-class ScopedDialogs {
-public:
-    explicit ScopedDialogs(Dialogs& dialogs);
-    ~ScopedDialogs();
-    ScopedDialogs(const ScopedDialogs&) = delete;
-    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
-
-private:
-    Dialogs* m_previous;
-};
 
 }  // namespace kavel
