@@ -119,6 +119,8 @@ void CLeftView::RefreshGroupInfo()
 {
     QTreeWidgetItem* selected = currentItem();
     m_doc.m_hSelectedGroup = selected;
+    // The refill also makes the list forget the person it described last,
+    // so the group text below never hides a later selection.
     if (CRightView* list = m_frame.GetListView()) {
         list->SaveColumnWidths();
         list->FillList(false);
@@ -131,9 +133,6 @@ void CLeftView::RefreshGroupInfo()
     info->SetText(group == nullptr ? GroupInfoText(cp932::Literal("全体"), "", "")
                                    : GroupInfoText(group->name, m_doc.LookUpGroupMemo(group->code),
                                                    m_doc.LookUpGroupUrl(group->code)));
-    if (CRightView* list = m_frame.GetListView())
-        list->ForgetShownPosition();
-    m_frame.UpdateCommandStates();
 }
 
 void CLeftView::AddGroupNode()

@@ -75,7 +75,9 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
     m_model->Reset(std::move(rows), columns, m_doc.SnapshotGroups());
     for (std::size_t c = 0; c < columns.size(); ++c)
         header()->resizeSection(static_cast<int>(c), columns[c].width);
-    ForgetShownPosition();
+    // A refill forgets the position described last, so selecting any row
+    // describes it again.
+    m_nShownPosition = 0;
     UpdateCountText();
     progress.SetPos(90);
     SortItems();

@@ -40,9 +40,6 @@ public:
     void DeleteImageList();
     // Drops every row before the document frees its people.
     void ReleaseRows();
-    // The position described last in the information pane is forgotten, so
-    // the next selection is always described.
-    void ForgetShownPosition() { m_nShownPosition = 0; }
 
     int RowCount() const;
     int SelectedCount() const;
