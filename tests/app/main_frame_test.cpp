@@ -241,3 +241,22 @@ TEST(AboutBox, ShowsNameVersionIconAndOk)
 
 }  // namespace
 }  // namespace kavel
+
+namespace kavel {
+namespace {
+
+TEST_F(MainFrame, LockPaneDrawingStopsAndResumesPainting)
+{
+    Open();
+    frame->LockPaneDrawing(true);
+    EXPECT_FALSE(frame->updatesEnabled());
+    EXPECT_FALSE(tree().updatesEnabled());
+    EXPECT_FALSE(list().updatesEnabled());
+    frame->LockPaneDrawing(false);
+    EXPECT_TRUE(frame->updatesEnabled());
+    EXPECT_TRUE(tree().updatesEnabled());
+    EXPECT_TRUE(list().updatesEnabled());
+}
+
+}  // namespace
+}  // namespace kavel
