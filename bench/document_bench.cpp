@@ -66,11 +66,11 @@ void TimeLoads(benchmark::State& state)
 {
     for (auto _ : state) {
         ReleaseFreeMemory(state);
-        kavel::CKavelDoc doc;
-        doc.LoadUsers();
-        benchmark::DoNotOptimize(doc.m_users.size());
+        auto doc = std::make_unique<kavel::CKavelDoc>();
+        doc->LoadUsers();
+        benchmark::DoNotOptimize(doc->People().size());
         state.PauseTiming();
-        doc.m_users.clear();
+        doc.reset();
         state.ResumeTiming();
     }
 }
@@ -108,8 +108,8 @@ void BM_GroupNamesThroughSnapshot(benchmark::State& state)
     for (auto _ : state) {
         const kavel::GroupDirectory groups = doc->SnapshotGroups();
         std::size_t total = 0;
-        for (const auto& user : doc->m_users)
-            total += groups.NameOf(user->groupCode()).size();
+        for (const kavel::PersonId id : doc->People())
+            total += groups.NameOf(doc->Person(id)->groupCode()).size();
         benchmark::DoNotOptimize(total);
     }
 }

@@ -1,6 +1,7 @@
 // Renders the main window offscreen over a small sample address book (three
 // groups of Japanese names) into a PNG, for the README.
 
+#include "app/kavel_app.h"
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
 #include "platform/cp932.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
     kavel::SetProgramFolder(folder.path().toStdString());
 
     kavel::CKavelDoc doc;
+    if (!kavel::LoadAddressBook(doc))
+        return 1;
     kavel::CMainFrame frame(doc);
     frame.InitialUpdate();
     frame.show();

@@ -1,6 +1,6 @@
 #include "app/about_dialog.h"
 
-#include "viewmodel/resource_ids.h"
+#include "window_rules/resource_ids.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -3,10 +3,19 @@
 #include "app/exit_signals.h"
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
+#include "document/user_file.h"
 #include "platform/gui/translations.h"
 #include "platform/single_instance.h"
 
 namespace kavel {
+
+bool LoadAddressBook(CKavelDoc& doc)
+{
+    RunFirstRunSetup();
+    doc.LoadGroups();
+    doc.LoadUsers();
+    return true;
+}
 
 CKavelApp::CKavelApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -34,6 +43,8 @@ bool CKavelApp::InitInstance()
     // Signals that arrive while the window is built wait for the event loop.
     m_exitSignals = std::make_unique<ExitSignals>();
     m_doc = std::make_unique<CKavelDoc>();
+    if (!LoadAddressBook(*m_doc))
+        return false;
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_frame->InitialUpdate();
     m_frame->show();

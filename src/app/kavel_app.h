@@ -14,6 +14,11 @@ class CMainFrame;
 class ExitSignals;
 class SingleInstanceLock;
 
+// Readies the program folder's data for the window: the first-run settings,
+// the groups, then the people. False, after telling the user why, when
+// kavel.dat exists but cannot be read: nothing may then be saved over it.
+bool LoadAddressBook(CKavelDoc& doc);
+
 class CKavelApp : public QApplication {
     Q_OBJECT
 

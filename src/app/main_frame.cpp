@@ -1,16 +1,16 @@
 #include "app/main_frame.h"
 
 #include "app/about_dialog.h"
+#include "app/status_progress.h"
 #include "document/kavel_doc.h"
-#include "document/user_file.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
 #include "storage/program_files.h"
-#include "viewmodel/command_rules.h"
-#include "viewmodel/list_texts.h"
-#include "viewmodel/resource_ids.h"
-#include "viewmodel/window_settings.h"
+#include "window_rules/command_rules.h"
+#include "window_rules/list_texts.h"
+#include "window_rules/resource_ids.h"
+#include "window_rules/window_settings.h"
 #include "views/left_view.h"
 #include "views/low_view.h"
 #include "views/right_view.h"
@@ -98,6 +98,7 @@ CMainFrame::CMainFrame(CKavelDoc& doc, QWidget* parent) : QMainWindow(parent), m
     RestorePlacement();
     CreateFolderPath(ProgramFilePath("data\\user\\"));
     CreatePanes();
+    ConnectPanes();
     SetTitleText({});
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* focused) { TrackActivePane(focused); });
@@ -172,8 +173,8 @@ void CMainFrame::CreatePanes()
 {
     m_bNoInfoPane = ReadNoInfoPane();
     const PaneSizes sizes = ReadPaneSizes();
-    m_tree = new CLeftView(*this, m_doc);
-    m_list = new CRightView(*this, m_doc);
+    m_tree = new CLeftView(m_doc);
+    m_list = new CRightView(m_doc, *this);
     // The tree is the active pane until the user moves elsewhere.
     m_activePane = m_tree;
     auto* row = new QSplitter(Qt::Horizontal);
@@ -194,6 +195,22 @@ void CMainFrame::CreatePanes()
     m_wndSplitter->setStretchFactor(0, 1);
     m_wndSplitter->setSizes({sizes.upperHeight, std::max(height() - sizes.upperHeight, 100)});
     setCentralWidget(m_wndSplitter);
+}
+
+void CMainFrame::ConnectPanes()
+{
+    connect(m_tree, &CLeftView::groupSelected, this, [this] {
+        m_list->SaveColumnWidths();
+        m_list->FillList(false);
+    });
+    connect(m_tree, &CLeftView::captionChanged, this, &CMainFrame::SetTitleText);
+    connect(m_tree, &CLeftView::commandRequested, this, [this](int command) { OnPaneCommand(*m_tree, command); });
+    connect(m_list, &CRightView::statusTextChanged, this, &CMainFrame::ShowStatusText);
+    connect(m_list, &CRightView::peopleSelected, this, &CMainFrame::UpdateCommandStates);
+    if (m_info != nullptr) {
+        connect(m_tree, &CLeftView::infoTextChanged, m_info, &CLowView::SetText);
+        connect(m_list, &CRightView::infoTextChanged, m_info, &CLowView::SetText);
+    }
 }
 
 void CMainFrame::InitialUpdate()
@@ -243,16 +260,18 @@ QLabel* CMainFrame::StatusPane(int index) const
     return m_statusPanes[index == 0 ? 0 : 1];
 }
 
-void CMainFrame::RunFirstRunSetup()
+std::unique_ptr<ProgressReport> CMainFrame::StartProgress(int pane, const char* label, int maxWidth)
 {
-    kavel::RunFirstRunSetup();
+    auto progress = std::make_unique<CStatusProgress>(*this);
+    progress->Create(pane, label, maxWidth);
+    return progress;
 }
 
 void CMainFrame::SearchAcrossGroups()
 {
     WaitCursor wait;
     m_tree->RememberSearchStart();
-    while (m_list->FindNext() == 0) {
+    while (m_list->FindNext(m_nSearchField, m_strSearchText, m_bSearchForward == 1) == 0) {
         const int moved = m_bSearchForward == 1 ? m_tree->SelectNextGroup() : m_tree->SelectPreviousGroup();
         if (moved == 0) {
             m_tree->RestoreSearchStart();
@@ -292,10 +311,35 @@ void CMainFrame::OnCommand(int command)
 {
     if (!IsCommandEnabled(command, CurrentCommandContext()))
         return;
-    auto* target = dynamic_cast<CommandTarget*>(m_activePane);
-    if (target != nullptr && target->OnCommand(command))
-        return;
-    OnFrameCommand(command);
+    RunGuarded([&] {
+        auto* target = dynamic_cast<CommandTarget*>(m_activePane);
+        if (target != nullptr && target->OnCommand(command))
+            return;
+        OnFrameCommand(command);
+    });
+}
+
+void CMainFrame::OnPaneCommand(CommandTarget& pane, int command)
+{
+    RunGuarded([&] {
+        if (!pane.OnCommand(command))
+            OnFrameCommand(command);
+    });
+}
+
+void CMainFrame::RunGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const FileError& error) {
+        ShowFileError(error);
+    } catch (const std::exception& error) {
+        ShowMessage(this, QString("処理を完了できませんでした。\n%1").arg(QString::fromLocal8Bit(error.what())),
+                    "カヴェル", MessageButtons::Ok, MessageIcon::Error);
+    } catch (...) {
+        ShowMessage(this, "処理を完了できませんでした。", "カヴェル", MessageButtons::Ok, MessageIcon::Error);
+    }
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnFrameCommand(int command)
@@ -373,9 +417,6 @@ bool CMainFrame::RunExitSteps()
     SavePlacement();
     m_tree->DeleteImageList();
     m_list->DeleteImageList();
-    m_list->ReleaseRows();
-    m_tree->ReleaseGroups();
-    m_doc.DeleteAllUsers();
     m_list->SaveColumnWidths();
     m_exited = true;
     return true;

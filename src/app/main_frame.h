@@ -7,10 +7,12 @@
 // the data.
 
 #include "platform/file_error.h"
-#include "viewmodel/command_rules.h"
+#include "window_rules/command_rules.h"
+#include "views/pane_host.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -21,18 +23,18 @@ namespace kavel {
 
 class CKavelDoc;
 class CLeftView;
+class CommandTarget;
 class CLowView;
 class CRightView;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public PaneHost {
     Q_OBJECT
 
 public:
     explicit CMainFrame(CKavelDoc& doc, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The panes' first fill: the tree (first-run settings, groups), then the
-    // list (people).
+    // The panes' first fill from the document: the tree, then the list.
     void InitialUpdate();
 
     CLeftView* GetTreeView() const { return m_tree; }
@@ -46,7 +48,7 @@ public:
     // The count pane and the message pane; see SplitStatusText.
     void ShowStatusText(const std::string& cp932);
     QLabel* StatusPane(int index) const;
-    void RunFirstRunSetup();
+    std::unique_ptr<ProgressReport> StartProgress(int pane, const char* label, int maxWidth) override;
     // One search step with m_nSearchField, m_strSearchText and
     // m_bSearchForward, moving from group to group until a match.
     void SearchAcrossGroups();
@@ -56,6 +58,9 @@ public:
     // Runs `command` in the active pane, or here when the pane does not
     // handle it.
     void OnCommand(int command);
+    // Runs a command's work; a failure is shown in a message box and the
+    // program goes on with its data.
+    void RunGuarded(const std::function<void()>& work);
     void UpdateCommandStates();
     QAction* CommandAction(int command) const;
     void ShowFileError(const FileError& error);
@@ -81,6 +86,8 @@ private:
     void RestorePlacement();
     void SavePlacement();
     void OnFrameCommand(int command);
+    void OnPaneCommand(CommandTarget& pane, int command);
+    void ConnectPanes();
     CommandContext CurrentCommandContext() const;
     void MoveFocusToPane(int step);
     void TrackActivePane(QWidget* focused);

@@ -3,6 +3,8 @@
 // A progress bar in the main window's status bar for one long piece of work
 // (a fill of the list, an export); it disappears with the object.
 
+#include "views/pane_host.h"
+
 #include <QPointer>
 #include <QProgressBar>
 
@@ -10,10 +12,10 @@ namespace kavel {
 
 class CMainFrame;
 
-class CStatusProgress {
+class CStatusProgress : public ProgressReport {
 public:
     explicit CStatusProgress(CMainFrame& frame);
-    ~CStatusProgress();
+    ~CStatusProgress() override;
     CStatusProgress(const CStatusProgress&) = delete;
     CStatusProgress& operator=(const CStatusProgress&) = delete;
 
@@ -21,7 +23,7 @@ public:
     // pixels wide (0: no limit). False when it is already shown.
     bool Create(int pane, const char* label, int maxWidth);
     // 0 to 100.
-    void SetPos(int position);
+    void SetPos(int position) override;
 
 private:
     CMainFrame& m_frame;

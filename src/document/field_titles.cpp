@@ -1,5 +1,6 @@
 #include "document/field_titles.h"
 
+#include "document/user_record.h"
 #include "platform/cp932.h"
 
 #include <array>
@@ -25,6 +26,34 @@ std::string SexText(int sex)
     static const std::string kFemale = cp932::Literal("♀");
     static const std::string kUnknown = cp932::Literal("不明");
     return sex == 1 ? kMale : sex == 2 ? kFemale : kUnknown;
+}
+
+std::string_view StoredFieldText(const UserRecord& person, int field)
+{
+    switch (field) {
+    case 1: return person.name();
+    case 3: return person.url();
+    case 4: return person.mail();
+    case 6: return person.bloodType();
+    case 7: return person.age();
+    case 8: return person.address();
+    case 9: return person.phone();
+    case 10: return person.memo1();
+    case 11: return person.memo2();
+    case 12: return person.spare();
+    default: return {};
+    }
+}
+
+std::string FieldText(const UserRecord& person, int field, std::string_view groupName)
+{
+    constexpr int kGroupNameField = 2;
+    constexpr int kSexField = 5;
+    if (field == kGroupNameField)
+        return std::string(groupName);
+    if (field == kSexField)
+        return SexText(person.sex());
+    return std::string(StoredFieldText(person, field));
 }
 
 }  // namespace kavel

@@ -2,7 +2,6 @@
 
 #include "document/field_titles.h"
 #include "document/user_file.h"
-#include "platform/cp932.h"
 #include "platform/file_error.h"
 #include "storage/program_files.h"
 #include "storage/records.h"
@@ -24,63 +23,76 @@ int ScanTree(std::string_view prefix, std::string_view match, std::string& value
     }
 }
 
-
-// Every field but the group name, which needs a lookup.
-std::string StoredFieldText(const UserRecord& person, int field)
+std::size_t SlotOf(PersonId id)
 {
-    switch (field) {
-    case 1: return std::string(person.name());
-    case 3: return std::string(person.url());
-    case 4: return std::string(person.mail());
-    case 5: return SexText(person.sex());
-    case 6: return std::string(person.bloodType());
-    case 7: return std::string(person.age());
-    case 8: return std::string(person.address());
-    case 9: return std::string(person.phone());
-    case 10: return std::string(person.memo1());
-    case 11: return std::string(person.memo2());
-    case 12: return std::string(person.spare());
-    default: return {};
-    }
+    return static_cast<std::size_t>(id);
 }
-
-constexpr int kGroupNameField = 2;
 
 }  // namespace
 
 CKavelDoc::CKavelDoc() = default;
 CKavelDoc::~CKavelDoc() = default;
 
-void CKavelDoc::LoadUsers()
+void CKavelDoc::AddObserver(DocumentObserver& observer)
 {
-    m_nFormatVersion = ReadFormatVersion();
-    const bool hasCode = m_nFormatVersion >= 2;
-
-    std::unordered_set<std::string> codes;
-    if (!hasCode) {
-        for (const auto& user : m_users)
-            codes.emplace(user->code());
-        for (const auto& group : m_groups)
-            codes.insert(group->code);
-        m_codesBeingLoaded = &codes;
-    }
-    struct StopConverting {
-        CKavelDoc* doc;
-        ~StopConverting() { doc->m_codesBeingLoaded = nullptr; }
-    } stop{this};
-
-    ReadUserFile([&](std::string_view line) { AddUserFromLine(line, hasCode); });
+    m_observers.push_back(&observer);
 }
 
-void CKavelDoc::SaveUsers()
+void CKavelDoc::RemoveObserver(DocumentObserver& observer)
+{
+    std::erase(m_observers, &observer);
+}
+
+void CKavelDoc::AboutToChange(const ChangeNotice& notice)
+{
+    for (DocumentObserver* observer : std::vector(m_observers))
+        observer->DocumentAboutToChange(notice);
+}
+
+void CKavelDoc::Changed(const ChangeNotice& notice)
+{
+    for (DocumentObserver* observer : std::vector(m_observers))
+        observer->DocumentChanged(notice);
+}
+
+void CKavelDoc::LoadUsers()
+{
+    const ChangeNotice reset{DocumentChange::PeopleReset};
+    AboutToChange(reset);
+    m_users.clear();
+    m_ids.clear();
+    m_slots.clear();
+
+    m_nFormatVersion = ReadFormatVersion();
+    const bool hasCode = m_nFormatVersion >= 2;
+    std::unordered_set<std::string> codes;
+    if (!hasCode) {
+        for (const GroupRecord& group : m_groups)
+            codes.insert(group.code);
+        m_codesBeingLoaded = &codes;
+    }
+    struct EndLoading {
+        CKavelDoc* doc;
+        ~EndLoading()
+        {
+            doc->m_codesBeingLoaded = nullptr;
+            doc->m_loading = false;
+        }
+    } end{this};
+    m_loading = true;
+    ReadUserFile([&](std::string_view line) { AddUserFromLine(line, hasCode); });
+    Changed(reset);
+}
+
+void CKavelDoc::SaveUsers() const
 {
     WriteUserFile(m_users);
 }
 
-UserRecord* CKavelDoc::AddUserFromLine(std::string_view line, bool hasCode)
+std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool hasCode)
 {
     if (line.empty())
-        return nullptr;
+        return std::nullopt;
     std::string_view rest = line;
     std::array<std::string_view, kUserTextCount> texts{};
     if (hasCode)
@@ -93,30 +105,124 @@ UserRecord* CKavelDoc::AddUserFromLine(std::string_view line, bool hasCode)
 
     std::string newCode;
     if (!hasCode) {
-        newCode = MakeCode();
+        newCode = MakeIdentifier();
         texts[static_cast<std::size_t>(UserText::Code)] = newCode;
     }
-    m_users.push_back(std::make_unique<UserRecord>(texts, sex));
-    return m_users.back().get();
+    return AppendPerson(std::make_unique<UserRecord>(texts, sex));
 }
 
-std::string CKavelDoc::GetUserFieldText(const UserRecord* person, int field)
+PersonId CKavelDoc::AddUser(UserRecord person)
+{
+    return AppendPerson(std::make_unique<UserRecord>(std::move(person)));
+}
+
+PersonId CKavelDoc::AppendPerson(std::unique_ptr<UserRecord> person)
+{
+    const auto id = static_cast<PersonId>(m_slots.size());
+    const ChangeNotice added{DocumentChange::PeopleAdded, {&id, 1}};
+    if (!m_loading)
+        AboutToChange(added);
+    m_slots.push_back(person.get());
+    m_users.push_back(std::move(person));
+    m_ids.push_back(id);
+    if (!m_loading)
+        Changed(added);
+    return id;
+}
+
+const UserRecord* CKavelDoc::Person(PersonId id) const
+{
+    const std::size_t slot = SlotOf(id);
+    return slot < m_slots.size() ? m_slots[slot] : nullptr;
+}
+
+UserRecord* CKavelDoc::MutablePerson(PersonId id)
+{
+    const std::size_t slot = SlotOf(id);
+    return slot < m_slots.size() ? m_slots[slot] : nullptr;
+}
+
+void CKavelDoc::UpdateUser(PersonId id, UserRecord person)
+{
+    UserRecord* stored = MutablePerson(id);
+    if (stored == nullptr)
+        return;
+    const ChangeNotice updated{DocumentChange::PeopleUpdated, {&id, 1}};
+    AboutToChange(updated);
+    *stored = std::move(person);
+    Changed(updated);
+}
+
+void CKavelDoc::MoveUsersToGroup(std::span<const PersonId> people, std::string_view groupCode)
+{
+    std::vector<PersonId> moved;
+    for (const PersonId id : people)
+        if (Person(id) != nullptr)
+            moved.push_back(id);
+    if (moved.empty())
+        return;
+    const ChangeNotice updated{DocumentChange::PeopleUpdated, moved};
+    AboutToChange(updated);
+    for (const PersonId id : moved)
+        MutablePerson(id)->setText(UserText::GroupCode, groupCode);
+    Changed(updated);
+}
+
+void CKavelDoc::DeleteUsers(std::span<const PersonId> people)
+{
+    std::vector<PersonId> removed;
+    for (const PersonId id : people)
+        if (Person(id) != nullptr && std::find(removed.begin(), removed.end(), id) == removed.end())
+            removed.push_back(id);
+    if (removed.empty())
+        return;
+    const ChangeNotice notice{DocumentChange::PeopleRemoved, removed};
+    AboutToChange(notice);
+    for (const PersonId id : removed)
+        m_slots[SlotOf(id)] = nullptr;
+    // One pass keeps the rest in file order, however many go.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_users.size(); ++i) {
+        if (m_slots[SlotOf(m_ids[i])] == nullptr)
+            continue;
+        m_users[kept] = std::move(m_users[i]);
+        m_ids[kept] = m_ids[i];
+        ++kept;
+    }
+    m_users.resize(kept);
+    m_ids.resize(kept);
+    Changed(notice);
+}
+
+void CKavelDoc::DeleteAllUsers()
+{
+    const ChangeNotice people{DocumentChange::PeopleReset};
+    AboutToChange(people);
+    m_users.clear();
+    m_ids.clear();
+    m_slots.clear();
+    Changed(people);
+    const ChangeNotice groups{DocumentChange::GroupsReset};
+    AboutToChange(groups);
+    m_groups.clear();
+    m_selectedGroupCode.reset();
+    Changed(groups);
+}
+
+std::string CKavelDoc::GetUserFieldText(PersonId id, int field)
+{
+    const UserRecord* person = Person(id);
+    if (person == nullptr)
+        return {};
+    constexpr int kGroupNameField = 2;
+    return FieldText(*person, field, field == kGroupNameField ? LookUpGroupName(person->groupCode()) : "");
+}
+
+std::string CKavelDoc::GetUserFieldText(const UserRecord* person, int field, const GroupDirectory& groups) const
 {
     if (person == nullptr)
         return {};
-    if (field == kGroupNameField)
-        return LookUpGroupName(person->groupCode());
-    return StoredFieldText(*person, field);
-}
-
-std::string CKavelDoc::GetUserFieldText(const UserRecord* person, int field,
-                                        const GroupDirectory& groups) const
-{
-    if (person == nullptr)
-        return {};
-    if (field == kGroupNameField)
-        return groups.NameOf(person->groupCode());
-    return StoredFieldText(*person, field);
+    return FieldText(*person, field, groups.NameOf(person->groupCode()));
 }
 
 std::string CKavelDoc::GetDefaultTitle(int field)
@@ -124,18 +230,80 @@ std::string CKavelDoc::GetDefaultTitle(int field)
     return DefaultFieldTitle(field);
 }
 
-void CKavelDoc::DeleteUser(const UserRecord* person)
+void CKavelDoc::LoadGroups()
 {
-    const auto found = std::find_if(m_users.begin(), m_users.end(),
-                                    [&](const auto& user) { return user.get() == person; });
-    if (found != m_users.end())
-        m_users.erase(found);
+    const ChangeNotice reset{DocumentChange::GroupsReset};
+    AboutToChange(reset);
+    m_groups = ReadTreeGroups();
+    m_selectedGroupCode.reset();
+    Changed(reset);
 }
 
-void CKavelDoc::DeleteAllUsers()
+const GroupRecord* CKavelDoc::FindGroup(std::string_view code) const
 {
-    m_users.clear();
-    m_groups.clear();
+    const auto found = std::find_if(m_groups.begin(), m_groups.end(),
+                                    [&](const GroupRecord& group) { return group.code == code; });
+    return found == m_groups.end() ? nullptr : &*found;
+}
+
+void CKavelDoc::AddGroup(GroupRecord group)
+{
+    const std::string code = group.code;
+    const ChangeNotice added{DocumentChange::GroupAdded, {}, code};
+    AboutToChange(added);
+    m_groups.push_back(std::move(group));
+    Changed(added);
+}
+
+void CKavelDoc::UpdateGroup(std::string_view code, const GroupRecord& group)
+{
+    const auto found = std::find_if(m_groups.begin(), m_groups.end(),
+                                    [&](const GroupRecord& record) { return record.code == code; });
+    if (found == m_groups.end())
+        return;
+    const std::string key(code);
+    const ChangeNotice updated{DocumentChange::GroupUpdated, {}, key};
+    AboutToChange(updated);
+    found->name = group.name;
+    found->memo = group.memo;
+    found->url = group.url;
+    Changed(updated);
+}
+
+void CKavelDoc::DeleteGroup(std::string_view code)
+{
+    const auto found = std::find_if(m_groups.begin(), m_groups.end(),
+                                    [&](const GroupRecord& record) { return record.code == code; });
+    if (found == m_groups.end())
+        return;
+    if (const std::optional<int> number = FindGroupNumber(code)) {
+        // Every later group moves down by one; the last number's keys stay,
+        // written empty.
+        std::vector<std::string> texts;  // key, value, key, value, ...
+        for (int target = *number;; ++target) {
+            const std::string suffix = std::to_string(target);
+            const std::string next = ReadTreeKey("code", target + 1);
+            for (const char* prefix : {"code", "url", "memo", "name"}) {
+                texts.push_back(prefix + suffix);
+                texts.push_back(ReadTreeKey(prefix, target + 1));
+            }
+            if (next.empty())
+                break;
+        }
+        std::vector<std::pair<std::string_view, std::string_view>> moved;
+        for (std::size_t i = 0; i < texts.size(); i += 2)
+            moved.emplace_back(texts[i], texts[i + 1]);
+        if (!ProfileWriteStrings(kSettingsFile, "tree", moved))
+            throw FileError(ResolveProfilePath(kSettingsFile), "cannot remove the group");
+    }
+    const std::string key(code);
+    const ChangeNotice removed{DocumentChange::GroupRemoved, {}, key};
+    AboutToChange(removed);
+    m_groups.erase(std::find_if(m_groups.begin(), m_groups.end(),
+                                [&](const GroupRecord& record) { return record.code == key; }));
+    if (m_selectedGroupCode == key)
+        m_selectedGroupCode.reset();
+    Changed(removed);
 }
 
 std::string CKavelDoc::LookUpGroupName(std::string_view code)
@@ -162,43 +330,13 @@ std::string CKavelDoc::LookUpGroupCode(std::string_view name)
     return m_strLastGroupCode;
 }
 
-std::optional<int> CKavelDoc::FindGroupNumber(const GroupRecord& group)
+std::optional<int> CKavelDoc::FindGroupNumber(std::string_view code)
 {
-    std::string code;
-    const int number = ScanTree("code", group.code, code);
-    if (code.empty())
+    std::string found;
+    const int number = ScanTree("code", code, found);
+    if (found.empty())
         return std::nullopt;
     return number;
-}
-
-void CKavelDoc::DeleteGroup(const GroupRecord* group)
-{
-    if (group == nullptr)
-        return;
-    if (const std::optional<int> number = FindGroupNumber(*group)) {
-        // Every later group moves down by one; the last number's keys stay,
-        // written empty.
-        std::vector<std::string> texts;  // key, value, key, value, ...
-        for (int target = *number;; ++target) {
-            const std::string suffix = std::to_string(target);
-            const std::string code = ReadTreeKey("code", target + 1);
-            for (const char* prefix : {"code", "url", "memo", "name"}) {
-                texts.push_back(prefix + suffix);
-                texts.push_back(ReadTreeKey(prefix, target + 1));
-            }
-            if (code.empty())
-                break;
-        }
-        std::vector<std::pair<std::string_view, std::string_view>> moved;
-        for (std::size_t i = 0; i < texts.size(); i += 2)
-            moved.emplace_back(texts[i], texts[i + 1]);
-        if (!ProfileWriteStrings(kSettingsFile, "tree", moved))
-            throw FileError(ResolveProfilePath(kSettingsFile), "cannot remove the group");
-    }
-    const auto found = std::find_if(m_groups.begin(), m_groups.end(),
-                                    [&](const auto& record) { return record.get() == group; });
-    if (found != m_groups.end())
-        m_groups.erase(found);
 }
 
 GroupDirectory CKavelDoc::SnapshotGroups() const
@@ -206,7 +344,7 @@ GroupDirectory CKavelDoc::SnapshotGroups() const
     return GroupDirectory::Load();
 }
 
-std::string CKavelDoc::MakeCode()
+std::string CKavelDoc::MakeIdentifier()
 {
     std::string code = m_identifiers.Make([this](std::string_view candidate) { return IsCodeInUse(candidate); });
     if (m_codesBeingLoaded != nullptr)
@@ -219,7 +357,7 @@ bool CKavelDoc::IsCodeInUse(std::string_view code) const
     if (m_codesBeingLoaded != nullptr)
         return m_codesBeingLoaded->contains(std::string(code));
     return std::any_of(m_users.begin(), m_users.end(), [&](const auto& user) { return user->code() == code; })
-        || std::any_of(m_groups.begin(), m_groups.end(), [&](const auto& group) { return group->code == code; });
+        || std::any_of(m_groups.begin(), m_groups.end(), [&](const GroupRecord& group) { return group.code == code; });
 }
 
 }  // namespace kavel

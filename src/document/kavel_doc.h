@@ -1,24 +1,22 @@
 #pragma once
 
-// The document: every person and group in memory, loading and saving the
-// people, the text of a person's field for a list column, and the group
-// lookups and deletion in section [tree] of the settings file.
+// The document: every person and group in memory. It alone changes them,
+// through the operations below, and tells its observers before and after each
+// change; the panes keep person ids and group codes, never records.
 
+#include "document/document_observer.h"
 #include "document/group_directory.h"
 #include "document/user_record.h"
 #include "storage/identifier.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kavel {
-
-class CLeftView;
-
-// A tree node as the group tree knows it; the document only keeps it.
-using TreeItemHandle = const void*;
 
 // Field numbers name a person's fields in the [list] titleN settings.
 inline constexpr int kFirstFieldNumber = 1;
@@ -32,58 +30,98 @@ public:
     CKavelDoc(const CKavelDoc&) = delete;
     CKavelDoc& operator=(const CKavelDoc&) = delete;
 
-    // Reads the format version and every person of kavel.dat.
+    void AddObserver(DocumentObserver& observer);
+    void RemoveObserver(DocumentObserver& observer);
+
+    // --- people ---
+
+    // Reads the format version and every person of kavel.dat, replacing the
+    // people in memory.
     void LoadUsers();
-    // Rewrites kavel.dat from m_users. Raises FileError; the people in memory
-    // and the old file then stay as they were.
-    void SaveUsers();
+    // Rewrites kavel.dat from the people. Raises FileError; the people in
+    // memory and the old file then stay as they were.
+    void SaveUsers() const;
+    int FormatVersion() const { return m_nFormatVersion; }
 
     // Appends the person of a quoted (or plain) record line; with hasCode
     // false the line has no code column and the person gets a new code.
     // Nothing for an empty line.
-    UserRecord* AddUserFromLine(std::string_view line, bool hasCode);
-
-    // The text of field 1 to 12 of `person` (empty for no person).
-    std::string GetUserFieldText(const UserRecord* person, int field);
-    // The same, with group names taken from `groups` instead of the file.
-    std::string GetUserFieldText(const UserRecord* person, int field,
-                                 const GroupDirectory& groups) const;
-    static std::string GetDefaultTitle(int field);
-
-    void DeleteUser(const UserRecord* person);
+    std::optional<PersonId> AddUserFromLine(std::string_view line, bool hasCode);
+    PersonId AddUser(UserRecord person);
+    // Replaces the person's fields; nothing for a person no longer here.
+    void UpdateUser(PersonId id, UserRecord person);
+    void MoveUsersToGroup(std::span<const PersonId> people, std::string_view groupCode);
+    void DeleteUsers(std::span<const PersonId> people);
+    void DeleteUser(PersonId id) { DeleteUsers({&id, 1}); }
+    // Frees every person and group.
     void DeleteAllUsers();
 
+    // Every person in file order.
+    std::span<const PersonId> People() const { return m_ids; }
+    // The person, or null once it was deleted.
+    const UserRecord* Person(PersonId id) const;
+
+    // The text of field 1 to 12 of the person (empty for nobody).
+    std::string GetUserFieldText(PersonId id, int field);
+    // The same, with group names taken from `groups` instead of the file.
+    std::string GetUserFieldText(const UserRecord* person, int field, const GroupDirectory& groups) const;
+    static std::string GetDefaultTitle(int field);
+
+    // --- groups ---
+
+    // Reads the groups of [tree], replacing those in memory.
+    void LoadGroups();
+    const std::vector<GroupRecord>& Groups() const { return m_groups; }
+    // The first group with that code, or null.
+    const GroupRecord* FindGroup(std::string_view code) const;
+    // Appends a group that the settings file already holds.
+    void AddGroup(GroupRecord group);
+    // Gives the group `code` the name, memo and URL of `group`.
+    void UpdateGroup(std::string_view code, const GroupRecord& group);
+    // Removes the group from [tree], moving every later group down by one,
+    // and from memory. Raises FileError, keeping the group, when the
+    // settings file cannot be written.
+    void DeleteGroup(std::string_view code);
+
+    // The group the panes show; none for everybody.
+    const std::optional<std::string>& SelectedGroupCode() const { return m_selectedGroupCode; }
+    void SelectGroup(std::optional<std::string> code) { m_selectedGroupCode = std::move(code); }
+
+    // Lookups in [tree]; each leaves where it stopped in LastGroupCode() and
+    // LastGroupName().
     std::string LookUpGroupName(std::string_view code);
     std::string LookUpGroupUrl(std::string_view code);
     std::string LookUpGroupMemo(std::string_view code);
     std::string LookUpGroupCode(std::string_view name);
-    std::optional<int> FindGroupNumber(const GroupRecord& group);
-    // Removes the group from [tree], moving every later group down by one,
-    // and from m_groups. Raises FileError, keeping the group, when the
-    // settings file cannot be written.
-    void DeleteGroup(const GroupRecord* group);
+    const std::string& LastGroupCode() const { return m_strLastGroupCode; }
+    const std::string& LastGroupName() const { return m_strLastGroupName; }
+    // The number N of codeN in [tree] that holds `code`.
+    std::optional<int> FindGroupNumber(std::string_view code);
 
     // Every group of [tree] read once, for showing many people.
     GroupDirectory SnapshotGroups() const;
 
     // A new identifier that no person or group uses.
-    std::string MakeCode();
-
-    CLeftView* m_pTreeView = nullptr;
-    std::string m_strLastGroupCode;
-    std::string m_strLastGroupName;
-    UserList m_users;
-    GroupList m_groups;
-    TreeItemHandle m_hSelectedGroup = nullptr;
-    GroupRecord m_groupBuffer;
-    int m_nFormatVersion = 0;
+    std::string MakeIdentifier();
 
 private:
-    // Reads keys `valueKey`N for the first N whose `matchKey`N equals `match`
-    // or is empty; m_strLastGroupCode/Name record where it stopped.
-    std::string LookUpGroupBy(std::string_view match, bool byName, std::string_view valueKey);
+    PersonId AppendPerson(std::unique_ptr<UserRecord> person);
+    UserRecord* MutablePerson(PersonId id);
     bool IsCodeInUse(std::string_view code) const;
+    void AboutToChange(const ChangeNotice& notice);
+    void Changed(const ChangeNotice& notice);
 
+    UserList m_users;                  // owned, in file order
+    std::vector<PersonId> m_ids;       // the id of each of m_users
+    std::vector<UserRecord*> m_slots;  // indexed by id; null once deleted
+    std::vector<GroupRecord> m_groups;
+    std::optional<std::string> m_selectedGroupCode;
+    std::string m_strLastGroupCode;
+    std::string m_strLastGroupName;
+    int m_nFormatVersion = 0;
+    bool m_loading = false;
+
+    std::vector<DocumentObserver*> m_observers;
     IdentifierMaker m_identifiers;
     // Codes known while a record file without codes is converted.
     std::unordered_set<std::string>* m_codesBeingLoaded = nullptr;

@@ -73,6 +73,5 @@ struct GroupRecord {
 
 // Owned records that keep their addresses while others come and go.
 using UserList = std::vector<std::unique_ptr<UserRecord>>;
-using GroupList = std::vector<std::unique_ptr<GroupRecord>>;
 
 }  // namespace kavel

@@ -94,10 +94,4 @@ std::string IdentifierMaker::Make(const IsCodeInUse& isInUse)
     }
 }
 
-std::string MakeIdentifier(const IsCodeInUse& isInUse)
-{
-    static IdentifierMaker maker;
-    return maker.Make(isInUse);
-}
-
 }  // namespace kavel

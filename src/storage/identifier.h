@@ -54,7 +54,4 @@ private:
     std::unordered_set<std::string> m_issuedThisMinute;
 };
 
-// A new identifier from the program's own maker.
-std::string MakeIdentifier(const IsCodeInUse& isInUse = nullptr);
-
 }  // namespace kavel

@@ -1,19 +1,14 @@
 #include "views/left_view.h"
 
-#include "app/main_frame.h"
 #include "document/kavel_doc.h"
-#include "document/user_file.h"
 #include "platform/cp932.h"
-#include "platform/gui/qt_text.h"
-#include "platform/file_error.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_text.h"
 #include "storage/shell_ops.h"
-#include "viewmodel/command_rules.h"
-#include "viewmodel/info_text.h"
-#include "viewmodel/list_texts.h"
-#include "viewmodel/resource_ids.h"
-#include "views/low_view.h"
-#include "views/right_view.h"
+#include "window_rules/command_rules.h"
+#include "window_rules/info_text.h"
+#include "window_rules/list_texts.h"
+#include "window_rules/resource_ids.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -25,7 +20,8 @@ namespace kavel {
 
 namespace {
 
-constexpr int kGroupRole = Qt::UserRole;
+constexpr int kCodeRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;
 
 QIcon NodeIcon(const char* normal, const char* selected)
 {
@@ -34,16 +30,25 @@ QIcon NodeIcon(const char* normal, const char* selected)
     return icon;
 }
 
-GroupRecord* GroupOf(const QTreeWidgetItem* item)
+std::string CodeOf(const QTreeWidgetItem* item)
 {
-    return item == nullptr ? nullptr : static_cast<GroupRecord*>(item->data(0, kGroupRole).value<void*>());
+    return item->data(0, kCodeRole).toByteArray().toStdString();
+}
+
+std::string NameOf(const QTreeWidgetItem* item)
+{
+    return item->data(0, kNameRole).toByteArray().toStdString();
+}
+
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
 
-CLeftView::CLeftView(CMainFrame& frame, CKavelDoc& doc, QWidget* parent)
+CLeftView::CLeftView(CKavelDoc& doc, QWidget* parent)
     : QTreeWidget(parent),
-      m_frame(frame),
       m_doc(doc),
       m_rootIcon(NodeIcon(":/kavel/icons/tree-0-root.svg", ":/kavel/icons/tree-1-root-selected.svg")),
       m_groupIcon(NodeIcon(":/kavel/icons/tree-3-group.svg", ":/kavel/icons/tree-4-group-selected.svg"))
@@ -59,43 +64,55 @@ CLeftView::CLeftView(CMainFrame& frame, CKavelDoc& doc, QWidget* parent)
         if (current != nullptr)
             RefreshGroupInfo();
     });
+    m_doc.AddObserver(*this);
+}
+
+CLeftView::~CLeftView()
+{
+    m_doc.RemoveObserver(*this);
 }
 
 void CLeftView::OnInitialUpdate()
 {
-    m_frame.RunFirstRunSetup();
-    m_doc.m_pTreeView = this;
     BuildTree();
 }
 
 void CLeftView::BuildTree()
 {
+    m_dropTarget = nullptr;
+    m_hSearchStart = nullptr;
     clear();
     m_root = new QTreeWidgetItem(this, QStringList(ToQString(cp932::Literal("全体"))));
     m_root->setIcon(0, m_rootIcon);
-    m_root->setData(0, kGroupRole, QVariant::fromValue<void*>(nullptr));
-    for (GroupRecord& group : ReadTreeGroups()) {
-        m_doc.m_groups.push_back(std::make_unique<GroupRecord>(std::move(group)));
-        InsertGroupNode(m_doc.m_groups.back().get());
-    }
+    for (const GroupRecord& group : m_doc.Groups())
+        InsertGroupNode(group);
     m_root->setExpanded(true);
     SortGroups();
     setCurrentItem(m_root);
 }
 
-QTreeWidgetItem* CLeftView::InsertGroupNode(GroupRecord* group)
+QTreeWidgetItem* CLeftView::InsertGroupNode(const GroupRecord& group)
 {
-    auto* item = new QTreeWidgetItem(m_root, QStringList(ToQString(group->name)));
+    auto* item = new QTreeWidgetItem(m_root);
     item->setIcon(0, m_groupIcon);
-    item->setData(0, kGroupRole, QVariant::fromValue<void*>(group));
+    item->setData(0, kCodeRole, Bytes(group.code));
+    SetLabel(item, group.name);
     return item;
+}
+
+void CLeftView::SetLabel(QTreeWidgetItem* item, const std::string& name)
+{
+    item->setData(0, kNameRole, Bytes(name));
+    item->setText(0, ToQString(name));
+    // A long name is cut by the pane's width; the tooltip shows all of it.
+    item->setToolTip(0, item->text(0));
 }
 
 void CLeftView::SortGroups()
 {
     QList<QTreeWidgetItem*> children = m_root->takeChildren();
     std::stable_sort(children.begin(), children.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return GroupLabelLess(GroupOf(a)->name, GroupOf(b)->name);
+        return GroupLabelLess(NameOf(a), NameOf(b));
     });
     m_root->addChildren(children);
 }
@@ -110,43 +127,70 @@ int CLeftView::IsRootItem(const QTreeWidgetItem* item) const
     return item != nullptr && item == m_root ? 1 : 0;
 }
 
-GroupRecord* CLeftView::GetSelectedGroup() const
+std::optional<GroupRecord> CLeftView::GetSelectedGroup() const
 {
-    return GroupOf(currentItem());
+    if (IsRootSelected() == 1)
+        return std::nullopt;
+    const GroupRecord* group = m_doc.FindGroup(CodeOf(currentItem()));
+    if (group == nullptr)
+        return std::nullopt;
+    return *group;
 }
 
 void CLeftView::RefreshGroupInfo()
 {
-    QTreeWidgetItem* selected = currentItem();
-    m_doc.m_hSelectedGroup = selected;
-    // The refill also makes the list forget the person it described last,
-    // so the group text below never hides a later selection.
-    if (CRightView* list = m_frame.GetListView()) {
-        list->SaveColumnWidths();
-        list->FillList(false);
+    const std::optional<GroupRecord> group = GetSelectedGroup();
+    m_doc.SelectGroup(IsRootSelected() == 1 ? std::nullopt : std::optional<std::string>(CodeOf(currentItem())));
+    emit groupSelected();
+    emit captionChanged(group ? group->name : std::string());
+    emit infoTextChanged(group ? GroupInfoText(group->name, m_doc.LookUpGroupMemo(group->code),
+                                               m_doc.LookUpGroupUrl(group->code))
+                               : GroupInfoText(cp932::Literal("全体"), "", ""));
+}
+
+void CLeftView::DocumentChanged(const ChangeNotice& notice)
+{
+    switch (notice.kind) {
+    case DocumentChange::GroupsReset:
+        BuildTree();
+        break;
+    case DocumentChange::GroupAdded:
+        if (const GroupRecord* group = m_doc.FindGroup(notice.groupCode)) {
+            InsertGroupNode(*group);
+            SortGroups();
+            setCurrentItem(m_root);
+        }
+        break;
+    case DocumentChange::GroupUpdated:
+        if (const GroupRecord* group = m_doc.FindGroup(notice.groupCode))
+            for (int i = 0; i < m_root->childCount(); ++i)
+                if (CodeOf(m_root->child(i)) == notice.groupCode)
+                    SetLabel(m_root->child(i), group->name);
+        break;
+    case DocumentChange::GroupRemoved:
+        RemoveGroupNodes(notice.groupCode);
+        break;
+    default:
+        break;
     }
-    const GroupRecord* group = GroupOf(selected);
-    m_frame.SetTitleText(group == nullptr ? std::string() : group->name);
-    CLowView* info = m_frame.GetInfoView();
-    if (info == nullptr)
+}
+
+void CLeftView::RemoveGroupNodes(std::string_view code)
+{
+    // Another group may carry the same code in a hand-edited file: a node
+    // goes only when the document holds no group of its code any more.
+    if (m_doc.FindGroup(code) != nullptr)
         return;
-    info->SetText(group == nullptr ? GroupInfoText(cp932::Literal("全体"), "", "")
-                                   : GroupInfoText(group->name, m_doc.LookUpGroupMemo(group->code),
-                                                   m_doc.LookUpGroupUrl(group->code)));
-}
-
-void CLeftView::AddGroupNode()
-{
-    m_doc.m_groups.push_back(std::make_unique<GroupRecord>(m_doc.m_groupBuffer));
-    InsertGroupNode(m_doc.m_groups.back().get());
-    SortGroups();
-    setCurrentItem(m_root);
-}
-
-void CLeftView::RenameSelectedNode(const QString& label)
-{
-    if (QTreeWidgetItem* selected = currentItem())
-        selected->setText(0, label);
+    for (int i = m_root->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = m_root->child(i);
+        if (CodeOf(item) != code)
+            continue;
+        if (m_dropTarget == item)
+            m_dropTarget = nullptr;
+        if (m_hSearchStart == item)
+            m_hSearchStart = nullptr;
+        delete item;
+    }
 }
 
 void CLeftView::SetDropHighlight(QTreeWidgetItem* item)
@@ -165,10 +209,13 @@ int CLeftView::DropHighlightAt(const QPoint& globalPoint)
     return item != nullptr ? 1 : 0;
 }
 
-QTreeWidgetItem* CLeftView::EndDropAt(const QPoint& globalPoint)
+std::optional<std::string> CLeftView::EndDropAt(const QPoint& globalPoint)
 {
     SetDropHighlight(nullptr);
-    return itemAt(viewport()->mapFromGlobal(globalPoint));
+    const QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(globalPoint));
+    if (item == nullptr)
+        return std::nullopt;
+    return IsRootItem(item) == 1 ? std::string() : CodeOf(item);
 }
 
 void CLeftView::RememberSearchStart()
@@ -213,17 +260,6 @@ void CLeftView::DeleteImageList()
     m_groupIcon = QIcon();
 }
 
-void CLeftView::ReleaseGroups()
-{
-    m_dropTarget = nullptr;
-    m_hSearchStart = nullptr;
-    if (m_root == nullptr)
-        return;
-    const QSignalBlocker quiet(this);
-    qDeleteAll(m_root->takeChildren());
-    m_doc.m_hSelectedGroup = m_root;
-}
-
 bool CLeftView::OnCommand(int command)
 {
     if (command == id::kDeleteGroup || command == id::kDeleteKey) {
@@ -235,30 +271,18 @@ bool CLeftView::OnCommand(int command)
 
 void CLeftView::OnDeleteGroup()
 {
-    QTreeWidgetItem* selected = currentItem();
-    GroupRecord* group = GroupOf(selected);
-    if (group == nullptr)
+    if (IsRootSelected() == 1)
         return;
     if (ShowMessage(this, "選択されているグループを削除します。よろしいですか？", "グループの削除",
                     MessageButtons::YesNo, MessageIcon::Question, MessageAnswer::No)
         != MessageAnswer::Yes)
         return;
-    try {
-        m_doc.DeleteGroup(group);
-    } catch (const FileError& error) {
-        m_frame.ShowFileError(error);
-        return;
-    }
-    if (m_dropTarget == selected)
-        m_dropTarget = nullptr;
-    if (m_hSearchStart == selected)
-        m_hSearchStart = nullptr;
-    delete selected;
+    m_doc.DeleteGroup(CodeOf(currentItem()));
 }
 
 void CLeftView::OpenGroupUrl()
 {
-    if (const GroupRecord* group = GetSelectedGroup())
+    if (const std::optional<GroupRecord> group = GetSelectedGroup())
         OpenUrl(group->url);
 }
 
@@ -302,8 +326,7 @@ void CLeftView::ShowContextMenu(const QPoint& globalPoint)
 {
     const std::unique_ptr<QMenu> menu = CreateContextMenu();
     if (QAction* chosen = menu->exec(globalPoint + QPoint(5, 5)))
-        if (!OnCommand(chosen->data().toInt()))
-            m_frame.OnCommand(chosen->data().toInt());
+        emit commandRequested(chosen->data().toInt());
 }
 
 void CLeftView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,46 +1,47 @@
 #pragma once
 
-// The group tree: the root "全体" (everybody) with one node per group of
-// [tree], sorted by label. Its selection decides what the list, the caption
+// The group tree: the root "全体" (everybody) with one node per group of the
+// document, sorted by label. Its selection decides what the list, the caption
 // and the information pane show. It also deletes groups, opens a group's
 // home page, takes drops of people and steps from group to group for the
-// search.
+// search. Its nodes carry group codes and follow the document's changes.
 
+#include "document/document_observer.h"
 #include "views/command_target.h"
 
 #include <QIcon>
-#include <QPointer>
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QMenu;
 
 namespace kavel {
 
 class CKavelDoc;
-class CMainFrame;
 struct GroupRecord;
 
-class CLeftView : public QTreeWidget, public CommandTarget {
+class CLeftView : public QTreeWidget, public CommandTarget, private DocumentObserver {
     Q_OBJECT
 
 public:
-    CLeftView(CMainFrame& frame, CKavelDoc& doc, QWidget* parent = nullptr);
+    explicit CLeftView(CKavelDoc& doc, QWidget* parent = nullptr);
+    ~CLeftView() override;
 
     void OnInitialUpdate();
 
     int IsRootSelected() const;
     int IsRootItem(const QTreeWidgetItem* item) const;
-    // The selected group's record; null for the root.
-    GroupRecord* GetSelectedGroup() const;
+    // The selected group, read from the document; none for the root.
+    std::optional<GroupRecord> GetSelectedGroup() const;
     void RefreshGroupInfo();
-    // Adds the document's m_groupBuffer as a new group and selects the root.
-    void AddGroupNode();
-    void RenameSelectedNode(const QString& label);
     // Drop target while people are dragged: `globalPoint` in screen pixels.
     int DropHighlightAt(const QPoint& globalPoint);
-    QTreeWidgetItem* EndDropAt(const QPoint& globalPoint);
+    // The group code that people dropped at the point get: the group's code,
+    // the empty text on the root, none where there is no node.
+    std::optional<std::string> EndDropAt(const QPoint& globalPoint);
 
     void RememberSearchStart();
     int SelectNextGroup();
@@ -48,13 +49,19 @@ public:
     void RestoreSearchStart();
 
     void DeleteImageList();
-    // Drops every group node before the document frees its groups.
-    void ReleaseGroups();
 
     QTreeWidgetItem* RootItem() const { return m_root; }
     // The context menu for the selected node, its items greyed by the rules.
     std::unique_ptr<QMenu> CreateContextMenu();
     bool OnCommand(int command) override;
+
+signals:
+    // The selection moved: the document's selected group is already set.
+    void groupSelected();
+    void captionChanged(const std::string& cp932);
+    void infoTextChanged(const std::string& cp932);
+    // A context-menu command that this pane does not handle.
+    void commandRequested(int command);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -62,15 +69,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void DocumentChanged(const ChangeNotice& notice) override;
     void BuildTree();
-    QTreeWidgetItem* InsertGroupNode(GroupRecord* group);
+    QTreeWidgetItem* InsertGroupNode(const GroupRecord& group);
+    void SetLabel(QTreeWidgetItem* item, const std::string& name);
     void SortGroups();
+    void RemoveGroupNodes(std::string_view code);
     void OnDeleteGroup();
     void OpenGroupUrl();
     void ShowContextMenu(const QPoint& globalPoint);
     void SetDropHighlight(QTreeWidgetItem* item);
 
-    CMainFrame& m_frame;
     CKavelDoc& m_doc;
     QIcon m_rootIcon;
     QIcon m_groupIcon;

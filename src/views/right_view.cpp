@@ -1,23 +1,19 @@
 #include "views/right_view.h"
 
-#include "app/main_frame.h"
-#include "app/status_progress.h"
 #include "document/kavel_doc.h"
 #include "platform/cp932.h"
 #include "platform/gui/ui_guards.h"
-#include "storage/records.h"
-#include "viewmodel/info_text.h"
-#include "viewmodel/list_texts.h"
-#include "views/left_view.h"
-#include "views/low_view.h"
+#include "window_rules/info_text.h"
+#include "window_rules/list_texts.h"
+#include "views/pane_host.h"
 #include "views/user_list_model.h"
 
 #include <QHeaderView>
 
 namespace kavel {
 
-CRightView::CRightView(CMainFrame& frame, CKavelDoc& doc, QWidget* parent)
-    : QTreeView(parent), m_frame(frame), m_doc(doc), m_model(new UserListModel(doc, this))
+CRightView::CRightView(CKavelDoc& doc, PaneHost& host, QWidget* parent)
+    : QTreeView(parent), m_doc(doc), m_host(host), m_model(new UserListModel(doc, this))
 {
     setModel(m_model);
     setRootIsDecorated(false);
@@ -33,14 +29,21 @@ CRightView::CRightView(CMainFrame& frame, CKavelDoc& doc, QWidget* parent)
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, &CRightView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        OnItemChanged();
-        m_frame.UpdateCommandStates();
+        DescribeFirstSelected();
+        emit peopleSelected();
     });
+    // A sort or a change of the document moves rows under the selection.
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &CRightView::DescribeFirstSelected);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        m_shownPerson.reset();
+        DescribeFirstSelected();
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CRightView::UpdateCountText);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CRightView::UpdateCountText);
 }
 
 void CRightView::OnInitialUpdate()
 {
-    m_doc.LoadUsers();
     FillList(true);
     SortItems();
 }
@@ -49,40 +52,23 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
 {
     PaintLock lock(this);
     WaitCursor wait;
-    CStatusProgress progress(m_frame);
-    progress.Create(0, "", 100);
+    const std::unique_ptr<ProgressReport> progress = m_host.StartProgress(0, "", 100);
+    progress->SetPos(10);
 
-    const CLeftView* tree = m_frame.GetTreeView();
-    const bool rootSelected = tree == nullptr || tree->IsRootSelected();
-    const GroupRecord* group = rootSelected ? nullptr : tree->GetSelectedGroup();
-    progress.SetPos(10);
-
-    std::vector<UserRecord*> rows;
-    const std::size_t total = m_doc.m_users.size();
-    std::size_t done = 0;
-    for (const auto& user : m_doc.m_users) {
-        ++done;
-        if (done % 4096 == 0)
-            progress.SetPos(10 + 2 * static_cast<int>(10 * done / total));
-        if (rootSelected || (group != nullptr && user->groupCode() == group->code))
-            rows.push_back(user.get());
-    }
-    progress.SetPos(40);
-
-    std::vector<ListColumn> columns = ReadListColumns(!rootSelected);
+    const std::optional<std::string>& groupCode = m_doc.SelectedGroupCode();
+    std::vector<ListColumn> columns = ReadListColumns(groupCode.has_value());
     if (columns.empty())
         columns.push_back({1, cp932::Literal("名前"), 100});
-    m_model->Reset(std::move(rows), columns, m_doc.SnapshotGroups());
+    progress->SetPos(40);
+    m_model->Fill(groupCode, columns);
     for (std::size_t c = 0; c < columns.size(); ++c)
         header()->resizeSection(static_cast<int>(c), columns[c].width);
-    // A refill forgets the position described last, so selecting any row
-    // describes it again.
-    m_nShownPosition = 0;
+    m_shownPerson.reset();
     UpdateCountText();
-    progress.SetPos(90);
+    progress->SetPos(90);
     SortItems();
-    progress.SetPos(100);
-    m_frame.UpdateCommandStates();
+    progress->SetPos(100);
+    emit peopleSelected();
 }
 
 void CRightView::SortItems()
@@ -122,14 +108,13 @@ void CRightView::SaveColumnWidths()
 
 void CRightView::UpdateCountText()
 {
-    m_frame.ShowStatusText(CountText(static_cast<std::size_t>(m_model->rowCount())));
+    emit statusTextChanged(CountText(static_cast<std::size_t>(m_model->rowCount())));
 }
 
-int CRightView::FindNext()
+int CRightView::FindNext(int field, std::string_view text, bool forward)
 {
     const int rows = m_model->rowCount();
     const int selected = GetSelectedPosition();
-    const bool forward = m_frame.m_bSearchForward == 1;
     int row = 0;
     if (forward) {
         if (selected > 0) {
@@ -149,7 +134,7 @@ int CRightView::FindNext()
         }
     }
     for (; row >= 0 && row < rows; row += forward ? 1 : -1) {
-        if (MatchesSearch(*m_model->person(row), m_frame.m_nSearchField, m_frame.m_strSearchText)) {
+        if (MatchesSearch(*m_model->person(row), field, text)) {
             const QModelIndex index = m_model->index(row, 0);
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             scrollTo(index);
@@ -168,7 +153,18 @@ int CRightView::GetSelectedPosition() const
     return first + 1;
 }
 
-UserRecord* CRightView::FirstSelectedPerson() const
+std::vector<PersonId> CRightView::SelectedPeople() const
+{
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<PersonId> people;
+    people.reserve(static_cast<std::size_t>(rows.size()));
+    for (const QModelIndex& index : rows)
+        people.push_back(m_model->personId(index.row()));
+    return people;
+}
+
+const UserRecord* CRightView::FirstSelectedPerson() const
 {
     const int position = GetSelectedPosition();
     return position == 0 ? nullptr : m_model->person(position - 1);
@@ -201,27 +197,32 @@ void CRightView::DeleteImageList()
     setIconSize(QSize());
 }
 
-void CRightView::ReleaseRows()
-{
-    m_model->RemoveAllRows();
-}
-
 bool CRightView::OnCommand(int)
 {
     return false;
 }
 
-void CRightView::OnItemChanged()
+QModelIndex CRightView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    CLowView* info = m_frame.GetInfoView();
-    if (info == nullptr)
-        return;
+    // Focus marks the first row current without selecting it; the first step
+    // down then reaches that row instead of passing it.
+    const QModelIndex current = currentIndex();
+    if ((cursorAction == MoveDown || cursorAction == MoveNext) && current.isValid()
+        && !selectionModel()->hasSelection())
+        return current;
+    return QTreeView::moveCursor(cursorAction, modifiers);
+}
+
+void CRightView::DescribeFirstSelected()
+{
     const int position = GetSelectedPosition();
-    if (position == m_nShownPosition)
+    const std::optional<PersonId> first =
+        position == 0 ? std::nullopt : std::optional<PersonId>(m_model->personId(position - 1));
+    if (first == m_shownPerson)
         return;
-    m_nShownPosition = position;
+    m_shownPerson = first;
     const UserRecord* person = FirstSelectedPerson();
-    info->SetText(person == nullptr ? std::string() : PersonInfoText(m_doc, *person));
+    emit infoTextChanged(person == nullptr ? std::string() : PersonInfoText(m_doc, *person));
 }
 
 }  // namespace kavel

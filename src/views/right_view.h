@@ -5,16 +5,20 @@
 // status bar. It also steps through its rows for the search and describes
 // the first selected person in the information pane.
 
+#include "document/document_observer.h"
 #include "views/command_target.h"
 
 #include <QTreeView>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kavel {
 
 class CKavelDoc;
-class CMainFrame;
+class PaneHost;
 class UserListModel;
 class UserRecord;
 
@@ -22,43 +26,54 @@ class CRightView : public QTreeView, public CommandTarget {
     Q_OBJECT
 
 public:
-    CRightView(CMainFrame& frame, CKavelDoc& doc, QWidget* parent = nullptr);
+    CRightView(CKavelDoc& doc, PaneHost& host, QWidget* parent = nullptr);
 
     void OnInitialUpdate();
-    // Lists everybody (root) or the selected group's people. The columns
-    // always come from the settings, so a rebuild and a refill show the
-    // same columns.
+    // Lists everybody or the people of the document's selected group. The
+    // columns always come from the settings, so a rebuild and a refill show
+    // the same columns.
     void FillList(bool bRebuildColumns);
     void SortItems();
     void OnColumnClick(int column);
     void SaveColumnWidths();
     void UpdateCountText();
-    int FindNext();
+    // One search step from the selection: the next (or previous) row whose
+    // field `field` holds `text` is selected. 0 when there is none.
+    int FindNext(int field, std::string_view text, bool forward);
     int GetSelectedPosition() const;
     int CanSendMail() const;
     int CanOpenUrl() const;
     void DeleteImageList();
-    // Drops every row before the document frees its people.
-    void ReleaseRows();
 
     int RowCount() const;
     int SelectedCount() const;
+    // The selected people in row order.
+    std::vector<PersonId> SelectedPeople() const;
     const UserListModel& model() const { return *m_model; }
 
     bool OnCommand(int command) override;
 
-private:
-    void OnItemChanged();
-    UserRecord* FirstSelectedPerson() const;
-    void SelectOnly(int row);
+signals:
+    void statusTextChanged(const std::string& cp932);
+    void infoTextChanged(const std::string& cp932);
+    void peopleSelected();
 
-    CMainFrame& m_frame;
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    void DescribeFirstSelected();
+    const UserRecord* FirstSelectedPerson() const;
+
     CKavelDoc& m_doc;
+    PaneHost& m_host;
     UserListModel* m_model;
     int m_nSortColumn = 0;
     int m_nLastSortColumn = 0;
     bool m_bSortAscending = true;
-    int m_nShownPosition = 0;
+    // The person the information pane describes; none after a refill, so
+    // that selecting anybody describes them again.
+    std::optional<PersonId> m_shownPerson;
 };
 
 }  // namespace kavel

@@ -3,7 +3,24 @@
 #include "document/kavel_doc.h"
 #include "platform/gui/qt_text.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace kavel {
+
+namespace {
+
+struct PersonIdHash {
+    std::size_t operator()(PersonId id) const { return std::hash<std::uint32_t>()(static_cast<std::uint32_t>(id)); }
+};
+
+using PersonIdSet = std::unordered_set<PersonId, PersonIdHash>;
+
+// Up to this many separate runs of rows are removed one by one (keeping the
+// selection of the rest); more are removed in one reset.
+constexpr std::size_t kMaxRemovedRuns = 32;
+
+}  // namespace
 
 UserListModel::UserListModel(CKavelDoc& doc, QObject* parent)
     : QAbstractTableModel(parent),
@@ -12,21 +29,36 @@ UserListModel::UserListModel(CKavelDoc& doc, QObject* parent)
       m_sexIcons{QIcon(":/kavel/icons/list-0-unknown.svg"), QIcon(":/kavel/icons/list-1-male.svg"),
                  QIcon(":/kavel/icons/list-2-female.svg"), QIcon(":/kavel/icons/list-3-blank.svg")}
 {
+    m_doc.AddObserver(*this);
 }
 
-void UserListModel::Reset(std::vector<UserRecord*> rows, std::vector<ListColumn> columns, GroupDirectory groups)
+UserListModel::~UserListModel()
+{
+    m_doc.RemoveObserver(*this);
+}
+
+void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_groupCode = groupCode;
+    m_rows.clear();
+    for (const PersonId id : m_doc.People())
+        if (IsShown(*m_doc.Person(id)))
+            m_rows.push_back(id);
     m_columns = std::move(columns);
-    m_groups = std::move(groups);
+    m_groups = m_doc.SnapshotGroups();
     endResetModel();
+}
+
+bool UserListModel::IsShown(const UserRecord& person) const
+{
+    return !m_groupCode || person.groupCode() == *m_groupCode;
 }
 
 void UserListModel::Reorder(const std::vector<std::size_t>& order)
 {
     emit layoutAboutToBeChanged();
-    std::vector<UserRecord*> sorted;
+    std::vector<PersonId> sorted;
     sorted.reserve(order.size());
     for (const std::size_t index : order)
         sorted.push_back(m_rows[index]);
@@ -43,18 +75,115 @@ void UserListModel::Reorder(const std::vector<std::size_t>& order)
     emit layoutChanged();
 }
 
-void UserListModel::RemoveAllRows()
+void UserListModel::DocumentAboutToChange(const ChangeNotice& notice)
 {
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
+    switch (notice.kind) {
+    case DocumentChange::PeopleReset:
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+        break;
+    case DocumentChange::PeopleRemoved:
+        RemoveRows({notice.people.begin(), notice.people.end()});
+        break;
+    default:
+        break;
+    }
 }
 
-UserRecord* UserListModel::person(int row) const
+void UserListModel::DocumentChanged(const ChangeNotice& notice)
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+    switch (notice.kind) {
+    case DocumentChange::PeopleAdded:
+        AppendRows({notice.people.begin(), notice.people.end()});
+        break;
+    case DocumentChange::PeopleUpdated:
+        ShowUpdates({notice.people.begin(), notice.people.end()});
+        break;
+    case DocumentChange::GroupsReset:
+    case DocumentChange::GroupAdded:
+    case DocumentChange::GroupUpdated:
+    case DocumentChange::GroupRemoved:
+        // The group-name column reads the groups anew.
+        m_groups = m_doc.SnapshotGroups();
+        if (!m_rows.empty() && !m_columns.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+        break;
+    default:
+        break;
+    }
+}
+
+void UserListModel::RemoveRows(const std::vector<PersonId>& people)
+{
+    const PersonIdSet gone(people.begin(), people.end());
+    std::vector<std::pair<int, int>> runs;  // first and last row of each run
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!gone.contains(m_rows[static_cast<std::size_t>(row)]))
+            continue;
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    if (runs.empty())
+        return;
+    if (runs.size() > kMaxRemovedRuns) {
+        beginResetModel();
+        std::erase_if(m_rows, [&](PersonId id) { return gone.contains(id); });
+        endResetModel();
+        return;
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginRemoveRows({}, run->first, run->second);
+        m_rows.erase(m_rows.begin() + run->first, m_rows.begin() + run->second + 1);
+        endRemoveRows();
+    }
+}
+
+void UserListModel::AppendRows(const std::vector<PersonId>& people)
+{
+    std::vector<PersonId> shown;
+    for (const PersonId id : people)
+        if (const UserRecord* record = m_doc.Person(id); record != nullptr && IsShown(*record))
+            shown.push_back(id);
+    if (shown.empty())
+        return;
+    beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(shown.size()) - 1);
+    m_rows.insert(m_rows.end(), shown.begin(), shown.end());
+    endInsertRows();
+}
+
+void UserListModel::ShowUpdates(const std::vector<PersonId>& people)
+{
+    // People that left the shown group go; people that joined it come at
+    // the end; the rest are painted anew.
+    const PersonIdSet changed(people.begin(), people.end());
+    std::vector<PersonId> leaving;
+    PersonIdSet listed;
+    for (int row = 0; row < rowCount(); ++row) {
+        const PersonId id = m_rows[static_cast<std::size_t>(row)];
+        if (!changed.contains(id))
+            continue;
+        listed.insert(id);
+        if (IsShown(*m_doc.Person(id)))
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        else
+            leaving.push_back(id);
+    }
+    RemoveRows(leaving);
+    std::vector<PersonId> joining;
+    for (const PersonId id : people)
+        if (!listed.contains(id))
+            joining.push_back(id);
+    AppendRows(joining);
+}
+
+const UserRecord* UserListModel::person(int row) const
+{
+    if (row < 0 || row >= rowCount())
         return nullptr;
-    return m_rows[static_cast<std::size_t>(row)];
+    return m_doc.Person(m_rows[static_cast<std::size_t>(row)]);
 }
 
 std::string UserListModel::CellText(int row, int column) const
@@ -81,7 +210,8 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return ToQString(CellText(index.row(), index.column()));
     if (role == Qt::DecorationRole && index.column() == 0) {
-        const int sex = person(index.row())->sex();
+        const UserRecord* shown = person(index.row());
+        const int sex = shown == nullptr ? -1 : shown->sex();
         if (sex >= 0 && sex < static_cast<int>(m_sexIcons.size()))
             return m_sexIcons[static_cast<std::size_t>(sex)];
     }

@@ -1,36 +1,43 @@
 #pragma once
 
-// The rows and columns of the user list over the document's records. Texts
-// are converted from CP932 when a row is painted, so a list of a hundred
-// thousand people fills at once.
+// The rows and columns of the user list: person ids of the document, shown
+// through it. Texts are converted from CP932 when a row is painted, so a list
+// of a hundred thousand people fills at once. The rows follow the document's
+// changes by themselves: a deleted person's row goes before the person does.
 
+#include "document/document_observer.h"
 #include "document/group_directory.h"
-#include "document/user_record.h"
-#include "viewmodel/list_columns.h"
+#include "window_rules/list_columns.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kavel {
 
 class CKavelDoc;
+class UserRecord;
 
-class UserListModel : public QAbstractTableModel {
+class UserListModel : public QAbstractTableModel, private DocumentObserver {
     Q_OBJECT
 
 public:
     explicit UserListModel(CKavelDoc& doc, QObject* parent = nullptr);
+    ~UserListModel() override;
 
-    // Replaces the rows, the columns and the group names they show.
-    void Reset(std::vector<UserRecord*> rows, std::vector<ListColumn> columns, GroupDirectory groups);
+    // Lists the people of group `groupCode` (everybody for none) in file
+    // order, under `columns`.
+    void Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns);
     // Puts the rows into `order` (indexes into the current rows).
     void Reorder(const std::vector<std::size_t>& order);
-    void RemoveAllRows();
 
     const std::vector<ListColumn>& columns() const { return m_columns; }
-    UserRecord* person(int row) const;
+    // The person of a row; null for no row.
+    const UserRecord* person(int row) const;
+    PersonId personId(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
     // The CP932 text of a cell as the list shows it.
     std::string CellText(int row, int column) const;
 
@@ -41,8 +48,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    void DocumentAboutToChange(const ChangeNotice& notice) override;
+    void DocumentChanged(const ChangeNotice& notice) override;
+    bool IsShown(const UserRecord& person) const;
+    void RemoveRows(const std::vector<PersonId>& people);
+    void AppendRows(const std::vector<PersonId>& people);
+    void ShowUpdates(const std::vector<PersonId>& people);
+
     CKavelDoc& m_doc;
-    std::vector<UserRecord*> m_rows;
+    std::vector<PersonId> m_rows;
+    std::optional<std::string> m_groupCode;
     std::vector<ListColumn> m_columns;
     GroupDirectory m_groups;
     std::vector<QIcon> m_sexIcons;  // grey, blue, dark red, blank

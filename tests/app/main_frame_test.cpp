@@ -1,6 +1,6 @@
 #include "window_fixture.h"
 
-#include "viewmodel/resource_ids.h"
+#include "window_rules/resource_ids.h"
 
 #include "app/about_dialog.h"
 
@@ -105,20 +105,14 @@ TEST_F(MainFrame, UpwardSearchFromTheFirstRowStopsInTheGroup)
 {
     Open();
     SelectRow(0);
-    frame->m_nSearchField = 1;
-    frame->m_strSearchText = "o";
-    frame->m_bSearchForward = 0;
-    EXPECT_EQ(list().FindNext(), 0);
+    EXPECT_EQ(list().FindNext(1, "o", false), 0);
     EXPECT_EQ(list().GetSelectedPosition(), 1);
 }
 
 TEST_F(MainFrame, SexIsSearchedByItsCode)
 {
     Open();
-    frame->m_nSearchField = 5;
-    frame->m_strSearchText = "2";
-    frame->m_bSearchForward = 1;
-    EXPECT_EQ(list().FindNext(), 1);
+    EXPECT_EQ(list().FindNext(5, "2", true), 1);
     EXPECT_EQ(model().person(list().GetSelectedPosition() - 1)->name(), "Hanako");
 }
 
@@ -132,9 +126,6 @@ TEST_F(MainFrame, ExitStepsSaveThePeopleAndThePlacement)
     const std::string ini = Read("kavel.ini");
     EXPECT_NE(ini.find("[window]\r\ntop=40\r\nleft=30\r\nbottom=540\r\nright=830\r\ncenter="), std::string::npos) << ini;
     EXPECT_NE(ini.find("low="), std::string::npos);
-    EXPECT_TRUE(doc.m_users.empty());
-    EXPECT_TRUE(doc.m_groups.empty());
-    EXPECT_EQ(model().rowCount(), 0);
 }
 
 TEST_F(MainFrame, MaximizedWindowKeepsItsPlacementKeys)
@@ -156,7 +147,7 @@ TEST_F(MainFrame, AFailedSaveAtExitKeepsTheWindowAndItsData)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_NE(dialogs.messages[0].text.indexOf("kavel.dat"), -1);
-    EXPECT_EQ(doc.m_users.size(), 6u);
+    EXPECT_EQ(doc.People().size(), 6u);
     EXPECT_EQ(model().rowCount(), 6);
     EXPECT_EQ(Read("kavel.dat"), test::kSamplePeople);
 

@@ -1,7 +1,7 @@
 #include "window_fixture.h"
 
-#include "viewmodel/list_texts.h"
-#include "viewmodel/resource_ids.h"
+#include "window_rules/list_texts.h"
+#include "window_rules/resource_ids.h"
 
 #include <QMenu>
 
@@ -23,7 +23,7 @@ TEST_F(Views, TreeShowsTheRootAndTheGroupsInLabelOrder)
     EXPECT_EQ(root->child(1)->text(0), "Family");
     EXPECT_EQ(root->child(2)->text(0), "work");
     EXPECT_TRUE(tree().IsRootSelected());
-    EXPECT_EQ(doc.m_groups.size(), 3u);
+    EXPECT_EQ(doc.Groups().size(), 3u);
     EXPECT_EQ(frame->windowTitle(), "カヴェル");
 }
 
@@ -139,7 +139,7 @@ TEST_F(Views, DeletingAGroupAsksFirst)
     dialogs.nextAnswers = {MessageAnswer::Yes};
     frame->OnCommand(id::kDeleteKey);
     ASSERT_EQ(tree().RootItem()->childCount(), 2);
-    EXPECT_EQ(doc.m_groups.size(), 2u);
+    EXPECT_EQ(doc.Groups().size(), 2u);
     EXPECT_NE(Read("kavel.ini").find("code1=gf\r\nname1=Family\r\n"), std::string::npos);
     EXPECT_NE(Read("kavel.ini").find("code3=\r\nname3=\r\nurl3=\r\nmemo3=\r\n"), std::string::npos);
     // The people of the group stay, listed under the root only.
@@ -182,10 +182,12 @@ TEST_F(Views, DropTargetsAreNodesUnderThePoint)
     QTreeWidgetItem* club = tree().RootItem()->child(0);
     const QPoint onClub = tree().viewport()->mapToGlobal(tree().visualItemRect(club).center());
     EXPECT_EQ(tree().DropHighlightAt(onClub), 1);
-    EXPECT_EQ(tree().EndDropAt(onClub), club);
+    EXPECT_EQ(tree().EndDropAt(onClub), "gc");
     const QPoint below = tree().viewport()->mapToGlobal(QPoint(5, tree().viewport()->height() - 2));
     EXPECT_EQ(tree().DropHighlightAt(below), 0);
-    EXPECT_EQ(tree().EndDropAt(below), nullptr);
+    EXPECT_EQ(tree().EndDropAt(below), std::nullopt);
+    const QPoint onRoot = tree().viewport()->mapToGlobal(tree().visualItemRect(tree().RootItem()).center());
+    EXPECT_EQ(tree().EndDropAt(onRoot), "");
     EXPECT_TRUE(tree().IsRootItem(tree().RootItem()));
     EXPECT_FALSE(tree().IsRootItem(club));
 }

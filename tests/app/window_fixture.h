@@ -3,6 +3,7 @@
 // The real main window over a temporary program folder, with message boxes
 // answered by the test and the desktop's opens recorded.
 
+#include "app/kavel_app.h"
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
 #include "document_fixture.h"
@@ -63,6 +64,7 @@ protected:
             Write("kavel.ini", settings);
         if (!people.empty())
             Write("kavel.dat", people);
+        ASSERT_TRUE(LoadAddressBook(doc));
         frame = std::make_unique<CMainFrame>(doc);
         frame->InitialUpdate();
     }

@@ -23,6 +23,12 @@ protected:
     CKavelDoc doc;
 };
 
+// The person at position `index` in file order.
+const UserRecord& At(const CKavelDoc& doc, std::size_t index)
+{
+    return *doc.Person(doc.People()[index]);
+}
+
 constexpr const char* kThreeGroups =
     "[tree]\r\n"
     "code1=c1\r\nname1=family\r\nurl1=http://f.jp/\r\nmemo1=m1\r\n"
@@ -33,17 +39,17 @@ TEST_F(KavelDoc, Version21FileRoundTripsByteForByte)
 {
     UseFixture("v21");
     doc.LoadUsers();
-    EXPECT_EQ(doc.m_nFormatVersion, 21);
-    ASSERT_EQ(doc.m_users.size(), 3u);
-    const UserRecord& taro = *doc.m_users[0];
+    EXPECT_EQ(doc.FormatVersion(), 21);
+    ASSERT_EQ(doc.People().size(), 3u);
+    const UserRecord& taro = At(doc, 0);
     EXPECT_EQ(taro.code(), "07eb0f070a3939");
     EXPECT_EQ(taro.name(), Sjis("山田 太郎"));
     EXPECT_EQ(taro.groupCode(), "07eb0f07051111");
     EXPECT_EQ(taro.sex(), 1);
     EXPECT_EQ(taro.address(), Sjis("東京都新宿区西新宿２－８－１"));
     EXPECT_EQ(taro.memo1(), Sjis("ソフト開発"));
-    EXPECT_EQ(doc.m_users[1]->memo2(), Sjis("①～"));
-    EXPECT_EQ(doc.m_users[2]->bloodType(), Sjis("不明"));
+    EXPECT_EQ(At(doc, 1).memo2(), Sjis("①～"));
+    EXPECT_EQ(At(doc, 2).bloodType(), Sjis("不明"));
 
     const std::string before = Read("kavel.dat");
     doc.SaveUsers();
@@ -59,18 +65,18 @@ TEST_F(KavelDoc, CutsLinesIntoTheColumnsOfAPerson)
           "\"c\",\"say \",hi\",\"g\",\"1\",\r\n"
           "\"d\",\"only name\"");
     doc.LoadUsers();
-    ASSERT_EQ(doc.m_users.size(), 4u);
-    EXPECT_EQ(doc.m_users[0]->spare(), "extra");
-    EXPECT_EQ(doc.m_users[0]->memo2(), "y");
-    EXPECT_EQ(doc.m_users[1]->sex(), 0);
-    EXPECT_EQ(doc.m_users[1]->mail(), "");
-    EXPECT_EQ(doc.m_users[2]->name(), "say ");
-    EXPECT_EQ(doc.m_users[2]->groupCode(), ",hi");
-    EXPECT_EQ(doc.m_users[2]->sex(), 0);
-    EXPECT_EQ(doc.m_users[2]->bloodType(), "1");
+    ASSERT_EQ(doc.People().size(), 4u);
+    EXPECT_EQ(At(doc, 0).spare(), "extra");
+    EXPECT_EQ(At(doc, 0).memo2(), "y");
+    EXPECT_EQ(At(doc, 1).sex(), 0);
+    EXPECT_EQ(At(doc, 1).mail(), "");
+    EXPECT_EQ(At(doc, 2).name(), "say ");
+    EXPECT_EQ(At(doc, 2).groupCode(), ",hi");
+    EXPECT_EQ(At(doc, 2).sex(), 0);
+    EXPECT_EQ(At(doc, 2).bloodType(), "1");
     // Without the closing quote and comma the field runs on, quotes and all.
-    EXPECT_EQ(doc.m_users[3]->name(), "");
-    EXPECT_EQ(doc.m_users[3]->groupCode(), "\"only name\"");
+    EXPECT_EQ(At(doc, 3).name(), "");
+    EXPECT_EQ(At(doc, 3).groupCode(), "\"only name\"");
 
     doc.SaveUsers();
     const std::string saved = Read("kavel.dat");
@@ -86,31 +92,32 @@ TEST_F(KavelDoc, OldFormatPeopleGetNewDistinctCodes)
         Write("kavel.dat", "\"same\",\"g1\",\"1\",\r\n\"same\",\"g1\",\"1\",\r\n\"other\",\"\",\"2\",\"B\",");
         CKavelDoc old;
         old.LoadUsers();
-        ASSERT_EQ(old.m_users.size(), 3u);
+        ASSERT_EQ(old.People().size(), 3u);
         std::set<std::string> codes;
-        for (const auto& user : old.m_users) {
-            EXPECT_TRUE(std::regex_match(std::string(user->code()), std::regex("[0-9a-f]{12,14}")));
-            codes.emplace(user->code());
+        for (const PersonId id : old.People()) {
+            const std::string code(old.Person(id)->code());
+            EXPECT_TRUE(std::regex_match(code, std::regex("[0-9a-f]{12,14}")));
+            codes.insert(code);
         }
         EXPECT_EQ(codes.size(), 3u);
-        EXPECT_EQ(old.m_users[0]->name(), "same");
-        EXPECT_EQ(old.m_users[0]->groupCode(), "g1");
-        EXPECT_EQ(old.m_users[2]->bloodType(), "B");
+        EXPECT_EQ(At(old, 0).name(), "same");
+        EXPECT_EQ(At(old, 0).groupCode(), "g1");
+        EXPECT_EQ(At(old, 2).bloodType(), "B");
 
         // A line from the editor always starts with its code.
-        EXPECT_EQ(old.AddUserFromLine("newcode,name,g1,1", true)->code(), "newcode");
+        EXPECT_EQ(old.Person(*old.AddUserFromLine("newcode,name,g1,1", true))->code(), "newcode");
 
         old.SaveUsers();
-        EXPECT_TRUE(Read("kavel.dat").starts_with("\"" + std::string(old.m_users[0]->code()) + "\",\"same\",\"g1\",\"1\","));
+        EXPECT_TRUE(Read("kavel.dat").starts_with("\"" + std::string(At(old, 0).code()) + "\",\"same\",\"g1\",\"1\","));
         EXPECT_EQ(ReadFormatVersion(), 21);
     }
 }
 
 TEST_F(KavelDoc, AddUserFromLineTakesPlainLinesAndIgnoresEmptyOnes)
 {
-    EXPECT_EQ(doc.AddUserFromLine("", true), nullptr);
-    const UserRecord* user = doc.AddUserFromLine("k,name,g,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2", true);
-    ASSERT_EQ(doc.m_users.size(), 1u);
+    EXPECT_EQ(doc.AddUserFromLine("", true), std::nullopt);
+    const UserRecord* user = doc.Person(*doc.AddUserFromLine("k,name,g,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2", true));
+    ASSERT_EQ(doc.People().size(), 1u);
     EXPECT_EQ(user->phone(), "tel");
     EXPECT_EQ(user->memo2(), "m2");
     EXPECT_EQ(user->sex(), 2);
@@ -120,21 +127,24 @@ TEST_F(KavelDoc, FieldTextsByNumber)
 {
     Write("kavel.ini", kThreeGroups);
     UserRecord person({"k", "name", "c2", "AB", "m@x.jp", "http://u.jp/", "30", "addr", "tel", "m1", "m2", "sp"}, 1);
+    const PersonId id = doc.AddUser(person);
     const std::string expected[] = {"name", "work", "http://u.jp/", "m@x.jp", Sjis("♂"), "AB",
                                     "30",   "addr", "tel",          "m1",     "m2",      "sp"};
     for (int field = 1; field <= 12; ++field)
-        EXPECT_EQ(doc.GetUserFieldText(&person, field), expected[field - 1]) << "field " << field;
-    EXPECT_EQ(doc.GetUserFieldText(&person, 13), "");
-    EXPECT_EQ(doc.GetUserFieldText(nullptr, 1), "");
+        EXPECT_EQ(doc.GetUserFieldText(id, field), expected[field - 1]) << "field " << field;
+    EXPECT_EQ(doc.GetUserFieldText(id, 13), "");
+    EXPECT_EQ(doc.GetUserFieldText(PersonId{99}, 1), "");
 
     for (const int sex : {0, 3, -1}) {
         person.setSex(sex);
-        EXPECT_EQ(doc.GetUserFieldText(&person, 5), Sjis("不明")) << sex;
+        doc.UpdateUser(id, person);
+        EXPECT_EQ(doc.GetUserFieldText(id, 5), Sjis("不明")) << sex;
     }
     person.setSex(2);
-    EXPECT_EQ(doc.GetUserFieldText(&person, 5), Sjis("♀"));
     person.setText(UserText::GroupCode, "");
-    EXPECT_EQ(doc.GetUserFieldText(&person, 2), "");
+    doc.UpdateUser(id, person);
+    EXPECT_EQ(doc.GetUserFieldText(id, 5), Sjis("♀"));
+    EXPECT_EQ(doc.GetUserFieldText(id, 2), "");
 }
 
 TEST_F(KavelDoc, DefaultTitles)
@@ -146,57 +156,59 @@ TEST_F(KavelDoc, DefaultTitles)
     EXPECT_EQ(CKavelDoc::GetDefaultTitle(12), "");
 }
 
-TEST_F(KavelDoc, RecordsKeepTheirAddressesAndDeletionRemovesExactlyOne)
+TEST_F(KavelDoc, DeletionRemovesExactlyThePersonNamedEvenAmongTwins)
 {
-    UserRecord* first = doc.AddUserFromLine("a,twin,g", true);
-    UserRecord* second = doc.AddUserFromLine("b,twin,g", true);
-    second->setText(UserText::Code, "a");  // now identical to the first
+    const PersonId first = *doc.AddUserFromLine("a,twin,g", true);
+    const PersonId second = *doc.AddUserFromLine("a,twin,g", true);
     for (int i = 0; i < 1000; ++i)
         doc.AddUserFromLine("x,filler", true);
-    EXPECT_EQ(doc.m_users[0].get(), first);
-    EXPECT_EQ(doc.m_users[1].get(), second);
 
     doc.DeleteUser(second);
-    ASSERT_EQ(doc.m_users.size(), 1001u);
-    EXPECT_EQ(doc.m_users[0].get(), first);
-    EXPECT_EQ(first->name(), "twin");
-    EXPECT_EQ(doc.m_users[1]->name(), "filler");
+    ASSERT_EQ(doc.People().size(), 1001u);
+    EXPECT_EQ(doc.People()[0], first);
+    EXPECT_EQ(At(doc, 0).name(), "twin");
+    EXPECT_EQ(At(doc, 1).name(), "filler");
+    // A deleted person's id finds nobody, and no newcomer takes it.
+    EXPECT_EQ(doc.Person(second), nullptr);
+    EXPECT_NE(doc.AddUser(UserRecord()), second);
+    doc.DeleteUser(second);
+    EXPECT_EQ(doc.People().size(), 1002u);
 }
 
 TEST_F(KavelDoc, GroupLookupsReadTheTreeSection)
 {
     Write("kavel.ini", std::string(kThreeGroups) + "code4=c4\r\nname4=work\r\n");
     EXPECT_EQ(doc.LookUpGroupName("c2"), "work");
-    EXPECT_EQ(doc.m_strLastGroupCode, "c2");
-    EXPECT_EQ(doc.m_strLastGroupName, "work");
+    EXPECT_EQ(doc.LastGroupCode(), "c2");
+    EXPECT_EQ(doc.LastGroupName(), "work");
     EXPECT_EQ(doc.LookUpGroupUrl("c3"), "http://c.jp/");
     EXPECT_EQ(doc.LookUpGroupMemo("c1"), "m1");
     EXPECT_EQ(doc.LookUpGroupName("nope"), "");
-    EXPECT_EQ(doc.m_strLastGroupCode, "");
+    EXPECT_EQ(doc.LastGroupCode(), "");
 
     // Two groups of one name: the first one's code.
     EXPECT_EQ(doc.LookUpGroupCode("work"), "c2");
-    EXPECT_EQ(doc.m_strLastGroupName, "work");
+    EXPECT_EQ(doc.LastGroupName(), "work");
     EXPECT_EQ(doc.LookUpGroupCode("nobody"), "");
-    EXPECT_EQ(doc.m_strLastGroupName, "");
+    EXPECT_EQ(doc.LastGroupName(), "");
 
-    EXPECT_EQ(doc.FindGroupNumber(GroupRecord{"", "c3", "", ""}), 3);
-    EXPECT_EQ(doc.FindGroupNumber(GroupRecord{"", "c9", "", ""}), std::nullopt);
-    EXPECT_EQ(doc.FindGroupNumber(GroupRecord{}), std::nullopt);
+    EXPECT_EQ(doc.FindGroupNumber("c3"), 3);
+    EXPECT_EQ(doc.FindGroupNumber("c9"), std::nullopt);
+    EXPECT_EQ(doc.FindGroupNumber(""), std::nullopt);
 }
 
-GroupRecord* AddGroup(CKavelDoc& doc, std::string code)
+std::string AddGroup(CKavelDoc& doc, std::string code)
 {
-    doc.m_groups.push_back(std::make_unique<GroupRecord>(GroupRecord{"", std::move(code), "", ""}));
-    return doc.m_groups.back().get();
+    doc.AddGroup(GroupRecord{"", code, "", ""});
+    return code;
 }
 
 TEST_F(KavelDoc, DeletingAGroupMovesTheLaterOnesDown)
 {
     Write("kavel.ini", std::string("[app]\r\nrun=1\r\n") + kThreeGroups + "[list]\r\nclick=0\r\n");
-    AddGroup(doc, "c1");
-    GroupRecord* second = AddGroup(doc, "c2");
-    GroupRecord* third = AddGroup(doc, "c3");
+    doc.LoadGroups();
+    const std::string second = "c2";
+    const std::string third = "c3";
 
     doc.DeleteGroup(second);
     EXPECT_EQ(Read("kavel.ini"),
@@ -205,8 +217,8 @@ TEST_F(KavelDoc, DeletingAGroupMovesTheLaterOnesDown)
               "code2=c3\r\nname2=club\r\nurl2=http://c.jp/\r\nmemo2=m3\r\n"
               "code3=\r\nname3=\r\nurl3=\r\nmemo3=\r\n"
               "[list]\r\nclick=0\r\n");
-    ASSERT_EQ(doc.m_groups.size(), 2u);
-    EXPECT_EQ(doc.m_groups[1].get(), third);
+    ASSERT_EQ(doc.Groups().size(), 2u);
+    EXPECT_EQ(doc.Groups()[1], (GroupRecord{"club", "c3", "m3", "http://c.jp/"}));
 
     doc.DeleteGroup(third);
     EXPECT_EQ(Read("kavel.ini"),
@@ -232,24 +244,24 @@ TEST_F(KavelDoc, DeletingAnUnknownGroupLeavesTheFile)
     Write("kavel.ini", kThreeGroups);
     doc.DeleteGroup(AddGroup(doc, "c9"));
     EXPECT_EQ(Read("kavel.ini"), kThreeGroups);
-    EXPECT_TRUE(doc.m_groups.empty());
+    EXPECT_TRUE(doc.Groups().empty());
 }
 
 TEST_F(KavelDoc, AGroupDeletionThatCannotBeWrittenKeepsTheGroup)
 {
     Write("kavel.ini", kThreeGroups);
     ::chmod(Path("kavel.ini").c_str(), 0444);
-    GroupRecord* group = AddGroup(doc, "c2");
+    const std::string group = AddGroup(doc, "c2");
     EXPECT_THROW(doc.DeleteGroup(group), FileError);
     EXPECT_EQ(Read("kavel.ini"), kThreeGroups);
-    EXPECT_EQ(doc.m_groups.size(), 1u);
+    EXPECT_EQ(doc.Groups().size(), 1u);
 }
 
 TEST_F(KavelDoc, NewCodesAvoidPeopleAndGroups)
 {
     std::set<std::string> codes;
     for (int i = 0; i < 500; ++i) {
-        const std::string code = doc.MakeCode();
+        const std::string code = doc.MakeIdentifier();
         EXPECT_TRUE(codes.insert(code).second);
         if (i % 2)
             AddGroup(doc, code);
@@ -263,8 +275,8 @@ TEST_F(KavelDoc, DeleteAllUsersFreesPeopleAndGroups)
     doc.AddUserFromLine("a,b", true);
     AddGroup(doc, "c");
     doc.DeleteAllUsers();
-    EXPECT_TRUE(doc.m_users.empty());
-    EXPECT_TRUE(doc.m_groups.empty());
+    EXPECT_TRUE(doc.People().empty());
+    EXPECT_TRUE(doc.Groups().empty());
 }
 
 }  // namespace

@@ -102,11 +102,12 @@ TEST(Identifier, DistinctEvenWhenTheCallerKeepsNoList)
         ASSERT_TRUE(seen.insert(maker.Make()).second);
 }
 
-TEST(Identifier, ProgramMakerUsesTheLocalTime)
+TEST(Identifier, SystemClockMakerUsesTheLocalTime)
 {
-    const std::string code = MakeIdentifier();
+    IdentifierMaker maker;
+    const std::string code = maker.Make();
     EXPECT_TRUE(std::regex_match(code, std::regex("[0-9a-f]{12,14}"))) << code;
-    EXPECT_NE(MakeIdentifier(), code);
+    EXPECT_NE(maker.Make(), code);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "viewmodel/command_rules.h"
+#include "window_rules/command_rules.h"
 
-#include "viewmodel/resource_ids.h"
+#include "window_rules/resource_ids.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "viewmodel/list_columns.h"
+#include "window_rules/list_columns.h"
 
 #include "document/user_file.h"
 #include "document_fixture.h"

@@ -1,4 +1,4 @@
-#include "viewmodel/list_texts.h"
+#include "window_rules/list_texts.h"
 
 #include "document/user_record.h"
 #include "document_fixture.h"

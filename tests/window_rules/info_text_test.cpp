@@ -1,4 +1,4 @@
-#include "viewmodel/info_text.h"
+#include "window_rules/info_text.h"
 
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
@@ -28,7 +28,7 @@ TEST_F(InfoText, GroupTexts)
 TEST_F(InfoText, APersonWithANameOnly)
 {
     RunFirstRunSetup();
-    const UserRecord* person = doc.AddUserFromLine("k1," + Sjis("山田"), true);
+    const UserRecord* person = doc.Person(*doc.AddUserFromLine("k1," + Sjis("山田"), true));
     EXPECT_EQ(PersonInfoText(doc, *person),
               Sjis("<< ユーザ基本情報 >>\r\n〔名前〕山田\r\n〔グループ名〕全体\r\n〔性別〕不明\r\n"));
 }
@@ -38,7 +38,7 @@ TEST_F(InfoText, EveryFieldUnderItsLabelThenTheMemo)
     Write("kavel.ini", "[tree]\r\ncode1=g1\r\nname1=family\r\n[list]\r\ntitle8=" + Sjis("所在地") + ",7,0,100\r\n");
     std::filesystem::create_directories(Path("data"));
     Write("data/k1.dat", std::string("first\r\r\nsecond\0", 15));
-    const UserRecord* person = doc.AddUserFromLine("k1,n,g1,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2,spare", true);
+    const UserRecord* person = doc.Person(*doc.AddUserFromLine("k1,n,g1,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2,spare", true));
     EXPECT_EQ(PersonInfoText(doc, *person),
               Sjis("<< ユーザ基本情報 >>\r\n〔名前〕n\r\n〔グループ名〕family\r\n〔URL〕http://u.jp/\r\n"
                    "〔メールアドレス〕m@x.jp\r\n〔性別〕♀\r\n〔血液型〕AB\r\n〔年齢〕30\r\n〔所在地〕addr\r\n"

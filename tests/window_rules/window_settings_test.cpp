@@ -1,4 +1,4 @@
-#include "viewmodel/window_settings.h"
+#include "window_rules/window_settings.h"
 
 #include "document_fixture.h"
 

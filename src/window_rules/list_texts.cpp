@@ -1,5 +1,6 @@
-#include "viewmodel/list_texts.h"
+#include "window_rules/list_texts.h"
 
+#include "document/field_titles.h"
 #include "document/user_record.h"
 #include "platform/cp932.h"
 #include "storage/records.h"
@@ -23,23 +24,6 @@ bool ContainsOnCharacter(std::string_view text, std::string_view part)
         if (!cp932::IsTrailByteAt(text, pos))
             return true;
     return false;
-}
-
-std::string_view SearchedText(const UserRecord& person, int field)
-{
-    switch (field) {
-    case 1: return person.name();
-    case 3: return person.url();
-    case 4: return person.mail();
-    case 6: return person.bloodType();
-    case 7: return person.age();
-    case 8: return person.address();
-    case 9: return person.phone();
-    case 10: return person.memo1();
-    case 11: return person.memo2();
-    case 12: return person.spare();
-    default: return {};
-    }
 }
 
 }  // namespace
@@ -73,7 +57,7 @@ bool MatchesSearch(const UserRecord& person, int field, std::string_view text)
         return LeadingNumber(text) == person.sex();
     if (field == 2 || field < 1 || field > 12)
         return false;
-    return ContainsOnCharacter(SearchedText(person, field), text);
+    return ContainsOnCharacter(StoredFieldText(person, field), text);
 }
 
 bool GroupLabelLess(std::string_view a, std::string_view b)

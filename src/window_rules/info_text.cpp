@@ -1,11 +1,11 @@
-#include "viewmodel/info_text.h"
+#include "window_rules/info_text.h"
 
 #include "document/field_titles.h"
 #include "document/kavel_doc.h"
 #include "platform/cp932.h"
 #include "storage/line_file.h"
 #include "storage/program_files.h"
-#include "viewmodel/list_columns.h"
+#include "window_rules/list_columns.h"
 
 namespace kavel {
 
@@ -49,15 +49,9 @@ std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person)
     std::string groupName = doc.LookUpGroupName(person.groupCode());
     if (groupName.empty())
         groupName = kEverybody;
-    const std::string sex = SexText(person.sex());
-
     std::string text = kHeading;
-    const std::string_view values[] = {person.name(),  groupName,          person.url(),
-                                       person.mail(),  sex,                person.bloodType(),
-                                       person.age(),   person.address(),   person.phone(),
-                                       person.memo1(), person.memo2()};
     for (int field = 1; field <= 11; ++field)
-        AppendLabelled(text, field, values[field - 1]);
+        AppendLabelled(text, field, FieldText(person, field, groupName));
 
     const std::string memo = ReadMemoText(person.code());
     if (!memo.empty())
