@@ -1,9 +1,13 @@
 #pragma once
 
 // Stands in for the user at every message box and file dialog: answers with
-// what the test scripted and records what was asked.
+// what the test scripted and records what was asked. A box or dialog that the
+// test did not script fails the test (and gets its default answer, so
+// nothing waits), and so does a scripted answer left unused.
 
 #include "platform/gui/dialogs.h"
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
@@ -13,12 +17,15 @@ namespace kavel::test {
 class ScriptedDialogs : public Dialogs {
 public:
     ScriptedDialogs() : m_scope(*this) {}
+    ~ScriptedDialogs() override
+    {
+        EXPECT_TRUE(nextAnswers.empty()) << nextAnswers.size() << " scripted message box answers left unused";
+        EXPECT_TRUE(nextPaths.empty()) << nextPaths.size() << " scripted dialog paths left unused";
+    }
 
-    // Answers for the coming message boxes, in order; a box with no scripted
-    // answer gets its default button (or its first one).
+    // Answers for the coming message boxes, in order.
     std::deque<MessageAnswer> nextAnswers;
-    // Paths for the coming file and folder dialogs; an empty one, or none
-    // left, means Cancel.
+    // Paths for the coming file and folder dialogs; an empty one means Cancel.
     std::deque<QString> nextPaths;
 
     std::vector<MessageBoxRequest> messages;
@@ -33,6 +40,8 @@ public:
             nextAnswers.pop_front();
             return answer;
         }
+        ADD_FAILURE() << "a message box the test did not expect: " << request.caption.toStdString() << ": "
+                      << request.text.toStdString();
         return request.defaultButton.value_or(FirstButton(request.buttons));
     }
 
@@ -70,8 +79,10 @@ private:
 
     std::optional<QString> NextPath()
     {
-        if (nextPaths.empty())
+        if (nextPaths.empty()) {
+            ADD_FAILURE() << "a file or folder dialog the test did not expect";
             return std::nullopt;
+        }
         const QString path = nextPaths.front();
         nextPaths.pop_front();
         if (path.isEmpty())
