@@ -9,6 +9,7 @@
 #include "views/user_list_model.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace kavel {
 
@@ -202,15 +203,26 @@ bool CRightView::OnCommand(int)
     return false;
 }
 
-QModelIndex CRightView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+void CRightView::focusInEvent(QFocusEvent* event)
 {
-    // Focus marks the first row current without selecting it; the first step
-    // down then reaches that row instead of passing it.
-    const QModelIndex current = currentIndex();
-    if ((cursorAction == MoveDown || cursorAction == MoveNext) && current.isValid()
-        && !selectionModel()->hasSelection())
-        return current;
-    return QTreeView::moveCursor(cursorAction, modifiers);
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeView::focusInEvent(event);
+    m_focusMarkedFirstRow = !hadCurrent && currentIndex().isValid() && !selectionModel()->hasSelection();
+}
+
+void CRightView::keyPressEvent(QKeyEvent* event)
+{
+    // The first Down or Space after focus marked the first row selects that
+    // row rather than passing it.
+    const bool firstStep = m_focusMarkedFirstRow && event->modifiers() == Qt::NoModifier
+                        && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Space);
+    m_focusMarkedFirstRow = false;
+    if (firstStep && currentIndex().isValid() && !selectionModel()->hasSelection()) {
+        selectionModel()->setCurrentIndex(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void CRightView::DescribeFirstSelected()

@@ -59,7 +59,8 @@ signals:
     void peopleSelected();
 
 protected:
-    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void DescribeFirstSelected();
@@ -74,6 +75,8 @@ private:
     // The person the information pane describes; none after a refill, so
     // that selecting anybody describes them again.
     std::optional<PersonId> m_shownPerson;
+    // Focus made the first row current without selecting it.
+    bool m_focusMarkedFirstRow = false;
 };
 
 }  // namespace kavel

@@ -89,6 +89,7 @@ TEST_F(MainFrame, SearchWithoutAMatchReturnsToItsStartInBothDirections)
     for (const int forward : {1, 0}) {
         SelectGroup("Family");
         dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
         frame->m_nSearchField = 1;
         frame->m_strSearchText = "Nobody-at-all";
         frame->m_bSearchForward = forward;
@@ -141,6 +142,7 @@ TEST_F(MainFrame, AFailedSaveAtExitKeepsTheWindowAndItsData)
 {
     Open();
     ::chmod(Path("kavel.dat").c_str(), 0444);
+    dialogs.nextAnswers = {MessageAnswer::Ok};
     QCloseEvent close;
     QApplication::sendEvent(frame.get(), &close);
     EXPECT_FALSE(close.isAccepted());
@@ -180,15 +182,32 @@ TEST_F(MainFrame, WithoutTheInformationPane)
 TEST_F(MainFrame, TabAndF6MoveBetweenPanes)
 {
     Open();
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
+    ShowActive();
     tree().setFocus();
-    frame->OnCommand(id::kNextPane);
+    QTest::keyClick(&tree(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &list());
-    frame->OnCommand(id::kNextPane);
+    QTest::keyClick(&list(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), frame->GetInfoView());
-    frame->OnCommand(id::kPreviousPane);
+    QTest::keyClick(frame->GetInfoView(), Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), &list());
+}
+
+TEST_F(MainFrame, AFailingCommandIsReportedAndTheProgramGoesOn)
+{
+    Open();
+    ShowActive();
+    ::chmod(Path("kavel.ini").c_str(), 0444);
+    SelectGroup("work");
+    tree().setFocus();
+    dialogs.nextAnswers = {MessageAnswer::Yes, MessageAnswer::Ok};
+    QTest::keyClick(&tree(), Qt::Key_Delete);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
+    EXPECT_NE(dialogs.messages[1].text.indexOf("kavel.ini"), -1);
+    EXPECT_EQ(tree().RootItem()->childCount(), 3);
+    EXPECT_EQ(doc.Groups().size(), 3u);
+    EXPECT_TRUE(frame->isVisible());
+    ::chmod(Path("kavel.ini").c_str(), 0644);
 }
 
 TEST_F(MainFrame, DataFoldersAreCreated)
@@ -202,18 +221,6 @@ TEST_F(MainFrame, DataFoldersAreCreated)
 
 namespace kavel {
 namespace {
-
-TEST_F(MainFrame, TabKeyMovesToTheNextPane)
-{
-    Open();
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    tree().setFocus();
-    QTest::keyClick(&tree(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &list());
-    QTest::keyClick(&list(), Qt::Key_F6);
-    EXPECT_EQ(QApplication::focusWidget(), &tree());
-}
 
 TEST(AboutBox, ShowsNameVersionIconAndOk)
 {

@@ -51,14 +51,15 @@ TEST_F(Views, DefaultColumnsForEverybodyAndForAGroup)
 TEST_F(Views, HeaderClicksSortAndBreakTiesByThePreviousColumn)
 {
     Open();
-    list().OnColumnClick(0);  // the list starts ascending by its first column
+    frame->show();
+    ClickHeader(0);  // the list starts ascending by its first column
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Taro", "Saburo", "Orphan", "Nobody", "Jiro", "Hanako"}));
 
-    list().OnColumnClick(3);  // blood type; ties by the column clicked before
+    ClickHeader(3);  // blood type; ties by the column clicked before
     EXPECT_EQ(Column(3), (std::vector<std::string>{"A", "A", "A", "AB", "B", "O"}));
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Nobody", "Orphan", "Taro", "Saburo", "Hanako", "Jiro"}));
 
-    list().OnColumnClick(3);  // descending; rows equal in both columns keep their order
+    ClickHeader(3);  // descending; rows equal in both columns keep their order
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Hanako", "Saburo", "Nobody", "Orphan", "Taro"}));
 }
 
@@ -121,9 +122,11 @@ TEST_F(Views, PersonTextFollowsTheFirstSelectedRow)
 TEST_F(Views, DeletingAGroupAsksFirst)
 {
     Open();
+    ShowActive();
     SelectGroup("work");
+    tree().setFocus();
     dialogs.nextAnswers = {MessageAnswer::No};
-    frame->OnCommand(id::kDeleteGroup);
+    QTest::keyClick(&tree(), Qt::Key_Delete);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "選択されているグループを削除します。よろしいですか？");
     EXPECT_EQ(dialogs.messages[0].caption, "グループの削除");
@@ -132,12 +135,8 @@ TEST_F(Views, DeletingAGroupAsksFirst)
     EXPECT_EQ(dialogs.messages[0].defaultButton, MessageAnswer::No);
     EXPECT_EQ(tree().RootItem()->childCount(), 3);
 
-    tree().setFocus();
-    frame->OnCommand(id::kDeleteGroup);  // answered with the default button: No
-    EXPECT_EQ(tree().RootItem()->childCount(), 3);
-
     dialogs.nextAnswers = {MessageAnswer::Yes};
-    frame->OnCommand(id::kDeleteKey);
+    frame->CommandAction(id::kDeleteGroup)->trigger();
     ASSERT_EQ(tree().RootItem()->childCount(), 2);
     EXPECT_EQ(doc.Groups().size(), 2u);
     EXPECT_NE(Read("kavel.ini").find("code1=gf\r\nname1=Family\r\n"), std::string::npos);
@@ -210,6 +209,92 @@ TEST_F(BrokenData, UndecodableBytesShowAsReplacementAndAreSavedUnchanged)
     EXPECT_EQ(model().CellText(1, 4).size(), 100000u);
     EXPECT_TRUE(frame->RunExitSteps());
     EXPECT_EQ(Read("kavel.dat"), people);
+}
+
+TEST_F(Views, ListFollowsTheDocumentsChanges)
+{
+    Open();
+    SelectGroup("work");
+    ASSERT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Taro"}));
+    const PersonId taro = doc.People()[0];
+    const PersonId jiro = doc.People()[2];
+
+    doc.MoveUsersToGroup({&taro, 1}, "gf");
+    EXPECT_EQ(Column(0), std::vector<std::string>{"Jiro"});
+    EXPECT_EQ(frame->StatusPane(1)->text(), "     1人");
+    doc.MoveUsersToGroup({&taro, 1}, "gw");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Taro"}));
+
+    UserRecord renamed = *doc.Person(taro);
+    renamed.setText(UserText::Name, "Taro II");
+    SelectRow(1);
+    doc.UpdateUser(taro, renamed);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Taro II"}));
+    EXPECT_EQ(DescribedName(), "Taro II");
+
+    // The row goes before the person does; the other rows keep their selection.
+    SelectRow(0);
+    doc.DeleteUser(taro);
+    EXPECT_EQ(Column(0), std::vector<std::string>{"Jiro"});
+    EXPECT_EQ(list().SelectedPeople(), std::vector<PersonId>{jiro});
+
+    doc.AddUserFromLine("p9,Newcomer,gw", true);
+    doc.AddUserFromLine("p10,Elsewhere,gf", true);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Newcomer"}));
+    EXPECT_EQ(frame->StatusPane(1)->text(), "     2人");
+}
+
+TEST_F(Views, TreeFollowsTheDocumentsGroups)
+{
+    Open();
+    SelectGroup("work");
+    doc.AddGroup(GroupRecord{"alpha", "ga", "", ""});
+    QTreeWidgetItem* root = tree().RootItem();
+    ASSERT_EQ(root->childCount(), 4);
+    EXPECT_EQ(root->child(0)->text(0), "alpha");
+    EXPECT_TRUE(tree().IsRootSelected());
+
+    const std::string longName(120, 'z');
+    doc.UpdateGroup("gc", GroupRecord{longName, "gc", "", ""});
+    EXPECT_EQ(root->child(1)->text(0), QString::fromStdString(longName));  // renamed in place, not sorted
+    EXPECT_EQ(root->child(1)->toolTip(0), QString::fromStdString(longName));
+
+    SelectGroup("Family");
+    doc.DeleteGroup("gf");
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_NE(tree().currentItem()->text(0), "Family");
+    EXPECT_NE(doc.SelectedGroupCode(), std::optional<std::string>("gf"));
+}
+
+TEST_F(Views, InformationPaneDescribesTheSelectedPersonAfterASort)
+{
+    Open();
+    frame->show();
+    ClickRow(0);
+    EXPECT_EQ(DescribedName(), "Hanako");
+    ClickHeader(0);  // descending: Hanako moves to the end, selected
+    EXPECT_EQ(model().person(list().GetSelectedPosition() - 1)->name(), "Hanako");
+    EXPECT_EQ(DescribedName(), "Hanako");
+    ClickRow(0);  // Taro now stands where Hanako stood
+    EXPECT_EQ(DescribedName(), "Taro");
+}
+
+TEST_F(Views, TheFirstKeyInTheListReachesTheFirstPerson)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        Open();
+        ShowActive();
+        tree().setFocus();
+        QTest::keyClick(&tree(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), &list());
+        QTest::keyClick(&list(), key);
+        EXPECT_EQ(list().GetSelectedPosition(), 1);
+        EXPECT_EQ(DescribedName(), "Hanako");
+        QTest::keyClick(&list(), Qt::Key_Down);
+        EXPECT_EQ(list().GetSelectedPosition(), 2);
+        frame.reset();
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -95,6 +96,39 @@ protected:
         for (int row = 0; row < model().rowCount(); ++row)
             texts.push_back(model().CellText(row, column));
         return texts;
+    }
+
+    // Shows the window and makes it active, so that its shortcuts work.
+    void ShowActive()
+    {
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect cell = list().visualRect(model().index(row, 0));
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    void ClickHeader(int section)
+    {
+        QHeaderView* header = list().header();
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
+    }
+
+    // The name of the person the information pane describes.
+    std::string DescribedName() const
+    {
+        const std::string& text = frame->GetInfoView()->Text();
+        const std::string label = Sjis("〔名前〕");
+        const std::size_t start = text.find(label);
+        if (start == std::string::npos)
+            return {};
+        const std::size_t from = start + label.size();
+        return text.substr(from, text.find("\r\n", from) - from);
     }
 
     void SelectRow(int row)

@@ -6,7 +6,17 @@ namespace kavel {
 
 QString ToQString(std::string_view cp932)
 {
-    return QString::fromStdString(cp932::ToUtf8(cp932));
+    try {
+        return QString::fromStdString(cp932::ToUtf8(cp932));
+    } catch (...) {
+        // Painting must go on even without a converter: ASCII stays, the rest
+        // is shown as U+FFFD.
+        QString text;
+        text.reserve(static_cast<qsizetype>(cp932.size()));
+        for (const unsigned char byte : cp932)
+            text += byte < 0x80 ? QChar(byte) : QChar(QChar::ReplacementCharacter);
+        return text;
+    }
 }
 
 }  // namespace kavel

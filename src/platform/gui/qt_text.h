@@ -8,6 +8,7 @@
 
 namespace kavel {
 
+// Never throws: text that cannot be converted is shown with U+FFFD.
 QString ToQString(std::string_view cp932);
 
 }  // namespace kavel
