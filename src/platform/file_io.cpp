@@ -31,11 +31,6 @@ std::string BaseNameOf(const std::string& path)
 
 }  // namespace
 
-std::string ErrnoText(int error)
-{
-    return std::strerror(error);
-}
-
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
