@@ -13,6 +13,8 @@ std::string ErrnoText(int error)
     case ENOSPC:
     case EDQUOT:
         return "ディスクの空き領域が足りません。";
+    case EFBIG:
+        return "ファイルが大きすぎます。";
     case EACCES:
     case EPERM:
         return "アクセスが拒否されました。";
