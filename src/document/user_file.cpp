@@ -3,15 +3,42 @@
 #include "document/field_titles.h"
 #include "platform/file_error.h"
 #include "platform/file_io.h"
+#include "platform/profile_file.h"
 #include "storage/line_file.h"
 #include "storage/program_files.h"
 #include "storage/records.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kavel {
+
+// How a save keeps kavel.dat and [app] verion of kavel.ini in agreement.
+// Read with the wrong version, every field of every person moves by one
+// column, so the two must never disagree, yet two files cannot be replaced
+// at once. A save therefore goes:
+//  1. When the version has to change and kavel.ini cannot be written, the
+//     save stops before anything is written.
+//  2. The people go to a temporary file beside the final target of kavel.dat,
+//     are flushed to disk, and the complete file is renamed to the pending
+//     name: a file under that name is always whole.
+//  3. The version is stored (kavel.ini is replaced atomically). When that
+//     fails, the pending file goes and the old pair stays.
+//  4. The pending file is renamed over kavel.dat.
+// A save killed before step 3 completes leaves the old version beside a
+// pending file, which the next start removes: the old pair stays. A save
+// killed after it leaves the new version, and the next start renames the
+// pending file into place: the new pair. Either way the files agree.
 
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+// Blanks, NUL bytes and Ctrl-Z: what zero-filled blocks after a power loss or
+// an old editor's end-of-file mark leave on a line.
+constexpr std::string_view kNoText{" \t\r\n\v\f\0\x1A", 8};
+
+constexpr const char* kUnsettledSaveText = "前回の保存が完了しないまま終わっています。";
 
 std::string_view Trim(std::string_view line)
 {
@@ -22,6 +49,78 @@ std::string_view Trim(std::string_view line)
     return line.substr(first, last - first + 1);
 }
 
+bool HoldsText(std::string_view line)
+{
+    return line.find_first_not_of(kNoText) != std::string_view::npos;
+}
+
+std::string SettingsPath()
+{
+    return ResolveProfilePath(kSettingsFile);
+}
+
+// The name under which step 2 leaves the complete new people, beside the
+// file they replace.
+std::string PendingPathOf(const std::string& target)
+{
+    return FolderOf(target) + "/." + BaseNameOf(target) + ".kavel-pending";
+}
+
+bool IsPendingFile(const std::string& pending)
+{
+    struct stat info {};
+    return ::lstat(pending.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool SaveIsPending()
+{
+    try {
+        return IsPendingFile(PendingPathOf(FinalLinkTarget(ProgramFilePath(kUserFile))));
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// The version a pending save is settled by. A kavel.ini that exists but
+// cannot be read gives no answer, and guessing could pair the wrong files.
+int VersionForSettling()
+{
+    const std::string settings = SettingsPath();
+    if (!ReadWholeFile(settings) && errno != ENOENT)
+        throw FileError(settings, ErrnoText(errno));
+    return ReadFormatVersion();
+}
+
+// Finishes or discards the pending file beside `target` by the version that
+// kavel.ini holds now.
+void SettlePendingSave(const std::string& target)
+{
+    const std::string pending = PendingPathOf(target);
+    if (!IsPendingFile(pending))
+        return;
+    if (VersionForSettling() == kCurrentFormatVersion)
+        MoveIntoPlace(pending, target);
+    else if (::unlink(pending.c_str()) != 0)
+        throw FileError(pending, ErrnoText(errno));
+}
+
+void WritePeople(AtomicFileWriter& writer, const UserList& users)
+{
+    std::string line;
+    for (const auto& user : users) {
+        line.clear();
+        if (user != users.front())
+            line += "\r\n";
+        AppendUserLine(line, *user);
+        writer.Write(line);
+    }
+}
+
+UserFileLoad LoadFailure(const std::string& path, std::string reason)
+{
+    return {LoadStatus::Failed, std::move(reason), path};
+}
+
 }  // namespace
 
 int ReadFormatVersion()
@@ -29,16 +128,23 @@ int ReadFormatVersion()
     return ProfileReadInt(kSettingsFile, "app", "verion", 0);
 }
 
-void ReadUserFile(const std::function<void(std::string_view line)>& addLine)
+UserFileLoad ReadUserFile(const std::function<void(std::string_view line)>& addLine)
 {
+    const std::string path = ProgramFilePath(kUserFile);
+    if (SaveIsPending())
+        return LoadFailure(path, kUnsettledSaveText);
     LineFile file;
-    if (!file.OpenForRead(ProgramFilePath(kUserFile)))
-        return;
-    while (const std::optional<std::string_view> line = file.ReadWholeLine()) {
-        const std::string_view trimmed = Trim(*line);
-        if (!trimmed.empty())
-            addLine(trimmed);
+    if (!file.OpenForRead(path)) {
+        if (file.LastError() == ENOENT)
+            return {LoadStatus::Missing, {}, path};
+        return LoadFailure(path, ErrnoText(file.LastError()));
     }
+    while (const std::optional<std::string_view> line = file.ReadWholeLine())
+        if (HoldsText(*line))
+            addLine(Trim(*line));
+    if (file.LastError() != 0)
+        return LoadFailure(path, ErrnoText(file.LastError()));
+    return {LoadStatus::Loaded, {}, path};
 }
 
 void AppendUserLine(std::string& line, const UserRecord& user)
@@ -53,18 +159,33 @@ void AppendUserLine(std::string& line, const UserRecord& user)
 
 void WriteUserFile(const UserList& users)
 {
+    const bool versionChanges = ReadFormatVersion() != kCurrentFormatVersion;
+    if (versionChanges)
+        profile::RequireWritable(SettingsPath());
     AtomicFileWriter writer(ProgramFilePath(kUserFile));
-    std::string line;
-    for (const auto& user : users) {
-        line.clear();
-        if (user != users.front())
-            line += "\r\n";
-        AppendUserLine(line, *user);
-        writer.Write(line);
+    WritePeople(writer, users);
+    const std::string target = writer.TargetPath();
+    const std::string pending = PendingPathOf(target);
+    try {
+        writer.CommitAs(pending);
+        if (versionChanges)
+            profile::WriteStringOrRaise(SettingsPath(), "app", "verion", NumberToText(kCurrentFormatVersion));
+    } catch (const FileError&) {
+        // A failure can still have landed (a folder that would not flush):
+        // the version on disk decides, as on the next start.
+        SettlePendingSave(target);
+        throw;
     }
-    writer.Commit();
-    if (!ProfileWriteInt(kSettingsFile, "app", "verion", kCurrentFormatVersion))
-        throw FileError(ResolveProfilePath(kSettingsFile), "cannot store the format version");
+    MoveIntoPlace(pending, target);
+}
+
+void RecoverInterruptedSave()
+{
+    const std::string target = FinalLinkTarget(ProgramFilePath(kUserFile));
+    SettlePendingSave(target);
+    for (const std::string& folder :
+         {GetProgramFolder(), FolderOf(target), FolderOf(FinalLinkTarget(SettingsPath()))})
+        RemoveStaleTemporaryFiles(folder);
 }
 
 std::string ReadTreeKey(std::string_view prefix, int number)

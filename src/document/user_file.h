@@ -22,19 +22,44 @@ inline constexpr int kCurrentFormatVersion = 21;
 // [app] verion of kavel.ini, 0 when missing.
 int ReadFormatVersion();
 
-// Hands every line of kavel.dat that is not blank, trimmed of white space, to
-// `addLine` in file order. Lines are whole, however long. A missing or
-// unreadable file gives no lines.
-void ReadUserFile(const std::function<void(std::string_view line)>& addLine);
+// What reading kavel.dat came to. Missing: there is no such file (an empty
+// book). Failed: the file exists but could not be read whole; `reason` says
+// why, in Japanese (UTF-8), and the lines handed out so far are not the book,
+// so nothing may be saved over it.
+enum class LoadStatus { Missing, Loaded, Failed };
+
+struct [[nodiscard]] UserFileLoad {
+    LoadStatus status = LoadStatus::Loaded;
+    std::string reason;
+    std::string path;
+};
+
+// Hands every line of kavel.dat that holds text, trimmed of white space, to
+// `addLine` in file order. Lines are whole, however long. A line of nothing
+// but blanks, NUL bytes and Ctrl-Z (what a power loss or an old editor can
+// leave) holds no text. A save that RecoverInterruptedSave() has not settled
+// fails the load.
+UserFileLoad ReadUserFile(const std::function<void(std::string_view line)>& addLine);
 
 // Appends the quoted line of one person: code, name, groupCode, sex,
 // bloodType, mail, url, age, address, phone, memo1, memo2.
 void AppendUserLine(std::string& line, const UserRecord& user);
 
-// Replaces kavel.dat with the people, atomically, then stores format version
-// 21. Raises FileError naming the file that could not be written; kavel.dat
-// is then left as it was.
+// Replaces kavel.dat with the people, atomically, and stores format version
+// 21, so that a crash or a failure at any moment leaves a kavel.dat that
+// agrees with the version (see the protocol in user_file.cpp). Raises
+// FileError naming the file that could not be written; a kavel.ini that would
+// need the new version but cannot be written is refused before kavel.dat is
+// touched.
 void WriteUserFile(const UserList& users);
+
+// Settles what a save that was killed midway left behind: finishes or
+// discards its pending kavel.dat by the version in kavel.ini, and removes the
+// program's stale temporary files from the program folder and the folders of
+// linked targets. Called once at start, before the version and the people
+// are read. Raises FileError when a pending save cannot be settled; the book
+// must then not be loaded.
+void RecoverInterruptedSave();
 
 // Key prefixN of [tree] in kavel.ini (prefix "code", "name", "url" or
 // "memo"), empty when missing.

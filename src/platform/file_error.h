@@ -24,7 +24,10 @@ private:
     std::string m_reason;
 };
 
-// The text of errno value `error`, for a FileError reason.
+// The reason a file operation failed with errno value `error`, in Japanese
+// for the causes users meet (read-only, no space, no permission, not found,
+// name too long, a folder in the way); the system's text for the rest.
+// A file refused because it lacks its write bit reads as EROFS.
 std::string ErrnoText(int error);
 
 }  // namespace kavel

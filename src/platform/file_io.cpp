@@ -2,10 +2,12 @@
 
 #include "file_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,63 @@ namespace kavel {
 namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
+
+// The kernel's own limit on links followed while resolving one name.
+constexpr int kMaxLinks = 40;
+
+// A temporary file is named ".<target name>.kavel-saving-XXXXXX", the last
+// six characters chosen by mkstemp, so that the next start can tell the
+// program's own leftovers from anything else in the folder.
+constexpr std::string_view kTemporaryMark = ".kavel-saving-";
+constexpr std::string_view kUniqueTemplate = "XXXXXX";
+
+std::string TemporaryPattern(const std::string& target)
+{
+    return FolderOf(target) + "/." + BaseNameOf(target) + std::string(kTemporaryMark)
+        + std::string(kUniqueTemplate);
+}
+
+bool IsAsciiLetterOrDigit(char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    const std::size_t tail = kTemporaryMark.size() + kUniqueTemplate.size();
+    if (name.size() <= tail + 1 || name.front() != '.')
+        return false;
+    const std::string_view unique = name.substr(name.size() - kUniqueTemplate.size());
+    return name.substr(name.size() - tail, kTemporaryMark.size()) == kTemporaryMark
+        && std::all_of(unique.begin(), unique.end(), IsAsciiLetterOrDigit);
+}
+
+// The text of the symbolic link `path`; nothing when it is no link.
+std::optional<std::string> LinkText(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    if (length < 0)
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// 0, or the errno of a failure to flush the folder's entries to disk.
+int SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+}  // namespace
 
 std::string FolderOf(const std::string& path)
 {
@@ -29,11 +88,16 @@ std::string BaseNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-std::string ErrnoText(int error)
+std::string FinalLinkTarget(const std::string& path)
 {
-    return std::strerror(error);
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        const std::optional<std::string> text = LinkText(current);
+        if (!text)
+            return current;
+        current = !text->empty() && text->front() == '/' ? *text : FolderOf(current) + "/" + *text;
+    }
+    throw FileError(path, ErrnoText(ELOOP));
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
@@ -62,19 +126,22 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return content;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : m_path(std::move(path))
+AtomicFileWriter::AtomicFileWriter(std::string path)
+    : m_path(std::move(path)), m_target(FinalLinkTarget(m_path))
 {
     // A file without its owner's write permission is read-only to the user,
     // whoever runs the program.
     struct stat old {};
-    const bool exists = ::stat(m_path.c_str(), &old) == 0;
+    const bool exists = ::stat(m_target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        throw FileError(m_path, ErrnoText(EISDIR));
     if (exists && !(old.st_mode & S_IWUSR))
-        throw FileError(m_path, "the file is read-only");
+        throw FileError(m_path, ErrnoText(EROFS));
 
-    std::string pattern = FolderOf(m_path) + "/." + BaseNameOf(m_path) + ".XXXXXX";
+    std::string pattern = TemporaryPattern(m_target);
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0)
-        Fail("cannot create a file in its folder", errno);
+        Fail(errno);
     m_tempPath = pattern;
     ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
 
@@ -87,7 +154,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : m_path(std::move(path))
         mode &= ~mask;
     }
     if (::fchmod(m_fd, mode) != 0)
-        Fail("cannot set the permissions", errno);
+        Fail(errno);
     m_buffer.reserve(kWriteChunk);
 }
 
@@ -99,7 +166,7 @@ AtomicFileWriter::~AtomicFileWriter()
 void AtomicFileWriter::Write(std::string_view bytes)
 {
     if (m_fd < 0)
-        throw FileError(m_path, "the file is no longer open for writing");
+        throw std::logic_error("write after the commit of " + m_path);
     m_buffer.append(bytes);
     if (m_buffer.size() >= kWriteChunk)
         Flush();
@@ -113,7 +180,7 @@ void AtomicFileWriter::Flush()
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            Fail("cannot write", errno);
+            Fail(errno);
         done += static_cast<std::size_t>(count);
     }
     m_buffer.clear();
@@ -121,19 +188,25 @@ void AtomicFileWriter::Flush()
 
 void AtomicFileWriter::Commit()
 {
+    CommitAs(m_target);
+}
+
+void AtomicFileWriter::CommitAs(const std::string& stagedPath)
+{
     if (m_fd < 0)
-        throw FileError(m_path, "the file is no longer open for writing");
+        throw std::logic_error("second commit of " + m_path);
     Flush();
     if (::fsync(m_fd) != 0)
-        Fail("cannot flush to disk", errno);
-    if (::close(m_fd) != 0) {
-        m_fd = -1;
-        Fail("cannot close", errno);
-    }
+        Fail(errno);
+    const int closed = ::close(m_fd);
     m_fd = -1;
-    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-        Fail("cannot replace the old file", errno);
+    if (closed != 0)
+        Fail(errno);
+    if (::rename(m_tempPath.c_str(), stagedPath.c_str()) != 0)
+        Fail(errno);
     m_tempPath.clear();
+    if (const int error = SyncFolder(FolderOf(stagedPath)))
+        throw FileError(m_path, ErrnoText(error));
 }
 
 void AtomicFileWriter::Abandon() noexcept
@@ -148,10 +221,18 @@ void AtomicFileWriter::Abandon() noexcept
     }
 }
 
-void AtomicFileWriter::Fail(const char* what, int error)
+void AtomicFileWriter::Fail(int error)
 {
     Abandon();
-    throw FileError(m_path, std::string(what) + ": " + ErrnoText(error));
+    throw FileError(m_path, ErrnoText(error));
+}
+
+void MoveIntoPlace(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw FileError(to, ErrnoText(errno));
+    if (const int error = SyncFolder(FolderOf(to)))
+        throw FileError(to, ErrnoText(error));
 }
 
 void ReplaceFileAtomically(const std::string& path, std::string_view content)
@@ -169,6 +250,21 @@ bool TryReplaceFileAtomically(const std::string& path, std::string_view content)
         return false;
     }
     return true;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    const int folderFd = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (IsTemporaryName(entry->d_name)
+            && ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 }  // namespace kavel

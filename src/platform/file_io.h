@@ -11,12 +11,25 @@ namespace kavel {
 // The bytes of a file; nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
+// The part of `path` before its last "/" ("." without one, "/" for the root)
+// and the part after it.
+std::string FolderOf(const std::string& path);
+std::string BaseNameOf(const std::string& path);
+
+// The file `path` finally names: symbolic links are followed one by one, a
+// relative link text taken from the link's own folder, so the last name may
+// not exist yet (a dangling link). `path` itself when it is no link. Raises
+// FileError naming `path` after too many links.
+std::string FinalLinkTarget(const std::string& path);
+
 // Writes a new version of `path` into a temporary file beside it and renames
 // that over the old file on Commit(), so a crash or a full disk at any moment
-// leaves either the old file or the new one. The old file's permissions are
-// kept, and a file without its owner's write permission is refused as
-// read-only. Without a successful Commit() the temporary file is removed and
-// the old file stays as it was. Failures raise FileError naming `path`.
+// leaves either the old file or the new one. When `path` is a symbolic link,
+// the link stays and its final target is replaced in the target's own folder.
+// The old file's permissions are kept, and a file without its owner's write
+// permission is refused as read-only. Without a successful commit the
+// temporary file is removed and the old file stays as it was. Failures raise
+// FileError naming `path`.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
@@ -26,17 +39,29 @@ public:
 
     void Write(std::string_view bytes);
     void Commit();
+    // Completes the new version on disk under `stagedPath` instead, a name in
+    // the target's folder, and leaves the old file as it is: the caller moves
+    // it into place later with MoveIntoPlace.
+    void CommitAs(const std::string& stagedPath);
+
+    // The file the commit replaces: `path` or the final target of its links.
+    const std::string& TargetPath() const { return m_target; }
 
 private:
     void Flush();
     void Abandon() noexcept;
-    [[noreturn]] void Fail(const char* what, int error);
+    [[noreturn]] void Fail(int error);
 
     std::string m_path;
+    std::string m_target;
     std::string m_tempPath;
     int m_fd = -1;
     std::string m_buffer;
 };
+
+// Renames `from` over `to` (both in one folder) and flushes the folder, so the
+// new name survives a power loss. Raises FileError naming `to`.
+void MoveIntoPlace(const std::string& from, const std::string& to);
 
 // Replaces `path` with `content` through AtomicFileWriter. Raises FileError.
 void ReplaceFileAtomically(const std::string& path, std::string_view content);
@@ -44,5 +69,10 @@ void ReplaceFileAtomically(const std::string& path, std::string_view content);
 // The same for callers that only report success: false when the file could
 // not be replaced, which then stays as it was.
 bool TryReplaceFileAtomically(const std::string& path, std::string_view content);
+
+// Removes the temporary files that AtomicFileWriter left in `folder` when the
+// process was killed before it committed. Only names of the writer's own
+// pattern are touched; failures are ignored.
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 }  // namespace kavel

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+constexpr const char* kUnsafeNameText = "名前または値に改行などの使えない文字が含まれています。";
+
 constexpr bool IsBlank(char byte)
 {
     return byte == ' ' || byte == '\t' || byte == '\v';
@@ -446,6 +448,7 @@ enum class FileState { Missing, ReadOnly, Writable, Unusable };
 struct FileForEdit {
     FileState state = FileState::Unusable;
     std::string bytes;
+    int error = 0;  // why an unusable file cannot be used
 };
 
 // Read-only means the owner's write bit is clear. The bit is checked, not
@@ -455,13 +458,24 @@ FileForEdit ReadForEdit(const std::string& path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return {errno == ENOENT ? FileState::Missing : FileState::Unusable, {}};
+        return {errno == ENOENT ? FileState::Missing : FileState::Unusable, {}, errno};
+    if (S_ISDIR(info.st_mode))
+        return {FileState::Unusable, {}, EISDIR};
     if (!S_ISREG(info.st_mode))
-        return {};
+        return {FileState::Unusable, {}, EINVAL};
     std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
-        return {};
+        return {FileState::Unusable, {}, errno};
     return {(info.st_mode & S_IWUSR) != 0 ? FileState::Writable : FileState::ReadOnly, std::move(*bytes)};
+}
+
+// Raises FileError when `current` cannot be replaced.
+void RequireReplaceable(const std::string& path, const FileForEdit& current)
+{
+    if (current.state == FileState::Unusable)
+        throw FileError(path, ErrnoText(current.error));
+    if (current.state == FileState::ReadOnly)
+        throw FileError(path, ErrnoText(EROFS));
 }
 
 template <typename Edit>
@@ -578,23 +592,50 @@ bool WriteString(const std::string& path, std::string_view section, std::string_
 bool WriteStrings(const std::string& path, std::string_view section,
                   std::span<const std::pair<std::string_view, std::string_view>> entries)
 {
+    try {
+        WriteStringsOrRaise(path, section, entries);
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
+void WriteStringOrRaise(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value)
+{
+    const std::pair<std::string_view, std::string_view> entry[] = {{key, value}};
+    WriteStringsOrRaise(path, section, entry);
+}
+
+void WriteStringsOrRaise(const std::string& path, std::string_view section,
+                         std::span<const std::pair<std::string_view, std::string_view>> entries)
+{
     section = TrimSpaces(section);
     if (!IsSafeSectionName(section))
-        return false;
+        throw FileError(path, kUnsafeNameText);
     for (const auto& [key, value] : entries)
         if (!IsSafeKeyName(TrimSpaces(key)) || HasLineBreak(value))
-            return false;
+            throw FileError(path, kUnsafeNameText);
 
     FileForEdit current = ReadForEdit(path);
-    if (current.state == FileState::ReadOnly || current.state == FileState::Unusable)
-        return false;
+    if (current.state == FileState::Unusable)
+        throw FileError(path, ErrnoText(current.error));
     // A missing file is written as an empty one would be.
     std::string updated = current.bytes;
     for (const auto& [key, value] : entries)
         updated = WithEntry(ParsedFile(std::move(updated)), section, TrimSpaces(key), value);
-    if (current.state == FileState::Writable && updated == current.bytes)
-        return true;
-    return TryReplaceFileAtomically(path, updated);
+    // Storing what the file already holds is no write, even when it is read-only.
+    if (current.state != FileState::Missing && updated == current.bytes)
+        return;
+    RequireReplaceable(path, current);
+    ReplaceFileAtomically(path, updated);
+}
+
+void RequireWritable(const std::string& path)
+{
+    const FileForEdit current = ReadForEdit(path);
+    if (current.state != FileState::Missing)
+        RequireReplaceable(path, current);
 }
 
 bool DeleteKey(const std::string& path, std::string_view section, std::string_view key)

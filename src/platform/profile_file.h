@@ -60,15 +60,25 @@ std::vector<std::string> ListKeys(const std::string& path, std::string_view sect
 std::vector<std::string> ListSections(const std::string& path);
 
 // Writes key=value (the value exactly as given; an empty value writes "key="
-// and the key stays), creating the file and the section when missing. False
-// when the file cannot be replaced, the file is read-only, or a name or the
-// value would inject lines.
+// and the key stays), creating the file and the section when missing. A
+// value equal to the stored one is no write and succeeds, even in a read-only
+// file. False when the file cannot be replaced, the file is read-only, or a
+// name or the value would inject lines.
 bool WriteString(const std::string& path, std::string_view section, std::string_view key,
                  std::string_view value);
 // Writes several keys of one section, in order, with one replacement of the
 // file; nothing is written when any of them would be refused.
 bool WriteStrings(const std::string& path, std::string_view section,
                   std::span<const std::pair<std::string_view, std::string_view>> entries);
+// The same, raising FileError with the path and the reason instead of
+// returning false.
+void WriteStringOrRaise(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
+void WriteStringsOrRaise(const std::string& path, std::string_view section,
+                         std::span<const std::pair<std::string_view, std::string_view>> entries);
+// Raises FileError when the existing file could not be replaced: it is
+// read-only, not a file or unreadable. A missing file passes.
+void RequireWritable(const std::string& path);
 // Removes the first entry line of the key; true when nothing needed removing.
 bool DeleteKey(const std::string& path, std::string_view section, std::string_view key);
 // Removes the section's header and entry lines, keeping its comment lines.

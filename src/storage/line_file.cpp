@@ -43,10 +43,16 @@ bool LineFile::Open(const std::string& path, int flags)
 {
     Close();
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_error = errno;
         return false;
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0)
+        m_error = errno;
+    else if (!S_ISREG(info.st_mode))
+        m_error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (m_error != 0) {
         ::close(fd);
         return false;
     }
@@ -83,6 +89,8 @@ bool LineFile::FillBuffer()
     do {
         count = ::read(m_fd, m_buffer.data() + kept, kReadChunk);
     } while (count < 0 && errno == EINTR);
+    if (count < 0)
+        m_error = errno;
     m_buffer.resize(kept + static_cast<std::size_t>(count > 0 ? count : 0));
     if (count <= 0)
         m_atEnd = true;
@@ -107,7 +115,7 @@ std::optional<std::string> LineFile::ReadLine()
         if (byte == '\n')
             break;
     }
-    if (piece.empty())
+    if (piece.empty() || m_error != 0)
         return std::nullopt;
     return piece;
 }
@@ -132,7 +140,7 @@ std::optional<std::string_view> LineFile::ReadWholeLine()
         m_scanned = available;
         if (!FillBuffer()) {
             const std::size_t rest = m_buffer.size() - m_pos;
-            if (rest == 0)
+            if (rest == 0 || m_error != 0)
                 return std::nullopt;
             const std::string_view last(m_buffer.data() + m_pos, rest);
             m_pos = m_buffer.size();
@@ -175,6 +183,7 @@ void LineFile::Close()
     m_pos = 0;
     m_scanned = 0;
     m_atEnd = false;
+    m_error = 0;
 }
 
 bool OpenLineFileForRead(const std::string& path)

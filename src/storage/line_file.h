@@ -28,13 +28,19 @@ public:
     bool OpenForUpdate(const std::string& path);
 
     // The next piece of a line: at most kMaxPiece bytes, ending in "\n" when
-    // the line end fits. Nothing at the end of the file or on a read error.
+    // the line end fits. Nothing at the end of the file or on a read error,
+    // which LastError() tells apart.
     std::optional<std::string> ReadLine();
 
     // The next whole line, however long, without its line end (LF or CR LF).
     // The text stays valid until the next read. Nothing at the end of the
-    // file or on a read error.
+    // file or on a read error, which LastError() tells apart; a line cut
+    // short by a read error is never handed out.
     std::optional<std::string_view> ReadWholeLine();
+
+    // The errno of the last failed open or read, 0 when none failed. A path
+    // that is no regular file reads as EISDIR for a folder, EINVAL otherwise.
+    int LastError() const { return m_error; }
 
     // Moves to the end of the file and writes `text`, preceded by a line end
     // unless the file is empty. False when the text could not be written.
@@ -52,6 +58,7 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_scanned = 0;  // bytes after m_pos known to hold no line end
     bool m_atEnd = false;
+    int m_error = 0;
 };
 
 // The program's shared line file.

@@ -78,7 +78,7 @@ void CreateEmptyFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw FileError(path, "cannot create the file: " + ErrnoText(errno));
+        throw FileError(path, ErrnoText(errno));
     ::close(fd);
 }
 

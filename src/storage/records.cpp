@@ -27,10 +27,11 @@ std::string_view SplitQuotedField(std::string_view& rest)
     if (quoteComma != std::string_view::npos) {
         // Every token but the first begins with the comma and the opening
         // quote of its field; cutting through the first quote removes both.
+        // A token of one quote is the opening quote of an empty first field.
         std::string_view token = rest.substr(0, quoteComma);
         rest.remove_prefix(quoteComma + 1);
         const std::size_t quote = token.find('"');
-        if (quote != std::string_view::npos && token.size() > 1)
+        if (quote != std::string_view::npos)
             token.remove_prefix(quote + 1);
         return token;
     }

@@ -5,6 +5,9 @@
 #include "support/file_size_limit.h"
 
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace kavel {
@@ -17,7 +20,8 @@ protected:
     std::vector<std::string> ReadLines()
     {
         std::vector<std::string> lines;
-        ReadUserFile([&](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_NE(ReadUserFile([&](std::string_view line) { lines.emplace_back(line); }).status,
+                  LoadStatus::Failed);
         return lines;
     }
 };
@@ -60,18 +64,114 @@ TEST_F(UserFile, APersonLongerThanThreeThousandBytesIsWrittenWhole)
     EXPECT_EQ(Read("kavel.dat"), "\"c\",\"n\",\"\",\"0\",\"\",\"\",\"\",\"\",\"" + address + "\",\"\",\"\",\"\",");
 }
 
-TEST_F(UserFile, ReadsWholeTrimmedLinesAndSkipsBlankOnes)
+TEST_F(UserFile, ReadsWholeTrimmedLinesAndSkipsLinesWithoutText)
 {
     const std::string longLine = "\"" + std::string(4000, 'x') + "\",";
-    Write("kavel.dat", " \"a\",\t\r\n\r\n  \t \r\n\v\f\r\n" + longLine + "\r\n\"b\",\"\x83\x5C\",\r\n\r\n");
-    EXPECT_EQ(ReadLines(), (std::vector<std::string>{"\"a\",", longLine, "\"b\",\"\x83\x5C\","}));
+    const std::string nulInside("\"a\0b\",\"\0\",", 10);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"blank lines and trimmed ends",
+         " \"a\",\t\r\n\r\n  \t \r\n\v\f\r\n" + longLine + "\r\n\"b\",\"\x83\x5C\",\r\n\r\n",
+         {"\"a\",", longLine, "\"b\",\"\x83\x5C\","}},
+        {"a zero-filled block after a power loss",
+         "\"a\",\r\n" + std::string(4096, '\0') + "\r\n\"b\",", {"\"a\",", "\"b\","}},
+        {"NUL bytes among blanks", std::string(" \0\t\0 \r\n\"a\",", 11), {"\"a\","}},
+        {"an end-of-file mark", "\"a\",\r\n\x1A", {"\"a\","}},
+        {"an end-of-file mark among blanks", "\"a\",\r\n \x1A\x1A\t\r\n\"b\",", {"\"a\",", "\"b\","}},
+        {"NUL bytes inside a real line stay", nulInside + "\r\n", {nulInside}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("kavel.dat", c.bytes);
+        EXPECT_EQ(ReadLines(), c.lines);
+    }
 }
 
-TEST_F(UserFile, MissingFileGivesNoLines)
+// The process's own memory file reads as a regular file whose first page is
+// never mapped: reading it fails with EIO, as a damaged disk does.
+constexpr const char* kFileThatFailsToRead = "/proc/self/mem";
+
+// Lets the process open no more files while it lives.
+class ScopedNoMoreOpenFiles {
+public:
+    ScopedNoMoreOpenFiles()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_previous);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit limit = m_previous;
+        limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~ScopedNoMoreOpenFiles() { ::setrlimit(RLIMIT_NOFILE, &m_previous); }
+    ScopedNoMoreOpenFiles(const ScopedNoMoreOpenFiles&) = delete;
+    ScopedNoMoreOpenFiles& operator=(const ScopedNoMoreOpenFiles&) = delete;
+
+private:
+    rlimit m_previous{};
+};
+
+TEST_F(UserFile, LoadingTellsAMissingBookFromOneThatCannotBeRead)
 {
-    EXPECT_TRUE(ReadLines().empty());
-    std::filesystem::create_directory(Path("kavel.dat"));
-    EXPECT_TRUE(ReadLines().empty());
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        LoadStatus status;
+        std::string reason;
+        bool needsNonRoot = false;
+    };
+    const Case cases[] = {
+        {"no file", [] {}, LoadStatus::Missing, ""},
+        {"a link to nothing", [this] { std::filesystem::create_symlink("gone.dat", Path("kavel.dat")); },
+         LoadStatus::Missing, ""},
+        {"a readable file", [this] { Write("kavel.dat", "\"a\","); }, LoadStatus::Loaded, ""},
+        {"a folder of that name", [this] { std::filesystem::create_directory(Path("kavel.dat")); },
+         LoadStatus::Failed, "同じ名前のフォルダーがあります。"},
+        {"no read permission",
+         [this] {
+             Write("kavel.dat", "\"a\",");
+             ::chmod(Path("kavel.dat").c_str(), 0);
+         },
+         LoadStatus::Failed, "アクセスが拒否されました。", true},
+        {"a read error", [this] { std::filesystem::create_symlink(kFileThatFailsToRead, Path("kavel.dat")); },
+         LoadStatus::Failed, "ディスクの読み書きに失敗しました。"},
+        {"a save left pending",
+         [this] {
+             Write("kavel.dat", "\"a\",");
+             Write(".kavel.dat.kavel-pending", "\"c\",\"a\",");
+         },
+         LoadStatus::Failed, "前回の保存が完了しないまま終わっています。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;  // root reads every file whatever its mode
+        std::filesystem::remove_all(Path("kavel.dat"));
+        std::filesystem::remove(Path(".kavel.dat.kavel-pending"));
+        c.arrange();
+
+        const UserFileLoad load = ReadUserFile([](std::string_view) {});
+
+        EXPECT_EQ(load.status, c.status);
+        EXPECT_EQ(load.reason, c.reason);
+        EXPECT_EQ(load.path, Path("kavel.dat"));
+    }
+}
+
+TEST_F(UserFile, RunningOutOfFileHandlesFailsTheLoad)
+{
+    Write("kavel.dat", "\"a\",");
+    UserFileLoad load;
+    {
+        ScopedNoMoreOpenFiles limit;
+        load = ReadUserFile([](std::string_view) {});
+    }
+    EXPECT_EQ(load.status, LoadStatus::Failed);
+    EXPECT_EQ(load.reason, "開いているファイルが多すぎます。");
 }
 
 TEST_F(UserFile, AFailedSaveLeavesTheOldFileAndVersion)
@@ -150,6 +250,193 @@ TEST_F(UserFile, GroupsOfTheTreeEndAtTheFirstMissingName)
     EXPECT_EQ(groups[0], (GroupRecord{"a", "c1", "m1", "u1"}));
     EXPECT_EQ(groups[1], (GroupRecord{"b", "", "", ""}));
     EXPECT_EQ(ReadTreeKey("code", 3), "c3");
+}
+
+}  // namespace
+}  // namespace kavel
+
+namespace kavel {
+namespace {
+
+using test::Sjis;
+using test::WriteBytes;
+
+// An old-format book (no code column) of a few people, one without a name.
+const std::string kOldBook = "\"" + Sjis("山田") + "\",\"g1\",\"1\",\"A\",\"\",\"\",\"35\",\"\",\"\",\"\",\"\",\r\n"
+                             "\"\",\"g2\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",";
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_ino;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+UserList TwoPeople()
+{
+    const std::string name = Sjis("山田");
+    UserList users;
+    users.push_back(std::make_unique<UserRecord>(std::array<std::string_view, kUserTextCount>{"c1", name}, 1));
+    users.push_back(std::make_unique<UserRecord>(std::array<std::string_view, kUserTextCount>{"c2"}, 0));
+    return users;
+}
+
+const std::string kTwoPeopleBytes = "\"c1\",\"" + Sjis("山田")
+    + "\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n\"c2\",\"\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",";
+
+TEST_F(UserFile, ASaveTheVersionCannotFollowIsRefusedBeforeTheBookChanges)
+{
+    struct Case {
+        const char* what;
+        std::string settings;
+        std::function<void()> protect;
+        bool saves;
+    };
+    const auto readOnly = [this] { ::chmod(Path("kavel.ini").c_str(), 0444); };
+    const Case cases[] = {
+        {"old version, read-only kavel.ini", "[app]\r\nverion=1\r\n", readOnly, false},
+        {"no version, read-only kavel.ini", "[app]\r\nrun=1\r\n", readOnly, false},
+        {"a folder named kavel.ini", "",
+         [this] { std::filesystem::create_directory(Path("kavel.ini")); }, false},
+        {"new version already in a read-only kavel.ini", "[app]\r\nverion=21\r\n", readOnly, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Path("kavel.ini"));
+        Write("kavel.dat", kOldBook);
+        if (!c.settings.empty())
+            Write("kavel.ini", c.settings);
+        c.protect();
+        const ino_t bookBefore = InodeOf(Path("kavel.dat"));
+
+        if (c.saves) {
+            EXPECT_NO_THROW(WriteUserFile(TwoPeople()));
+            EXPECT_EQ(Read("kavel.dat"), kTwoPeopleBytes);
+        } else {
+            try {
+                WriteUserFile(TwoPeople());
+                ADD_FAILURE() << "the save should be refused";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.path(), Path("kavel.ini"));
+            }
+            EXPECT_EQ(Read("kavel.dat"), kOldBook);
+            EXPECT_EQ(InodeOf(Path("kavel.dat")), bookBefore);
+            EXPECT_LT(ReadFormatVersion(), 2);
+            EXPECT_EQ(ReadLines(), (std::vector<std::string>{
+                                       kOldBook.substr(0, kOldBook.find('\r')),
+                                       kOldBook.substr(kOldBook.find('\n') + 1)}));
+        }
+        EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"kavel.dat", "kavel.ini"}));
+    }
+}
+
+TEST_F(UserFile, AVersionWriteThatFailsKeepsTheOldPair)
+{
+    // kavel.ini links into a folder that is gone: nothing tells in advance
+    // that the version cannot be written.
+    Write("kavel.dat", kOldBook);
+    std::filesystem::create_symlink("gone/kavel.ini", Path("kavel.ini"));
+
+    try {
+        WriteUserFile(TwoPeople());
+        FAIL() << "the version cannot be stored";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), Path("kavel.ini"));
+        EXPECT_EQ(error.reason(), "ファイルまたはフォルダーが見つかりません。");
+    }
+    EXPECT_EQ(Read("kavel.dat"), kOldBook);
+    EXPECT_EQ(ReadFormatVersion(), 0);
+    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"kavel.dat", "kavel.ini"}));
+}
+
+TEST_F(UserFile, ASaveKilledBetweenItsTwoReplacementsIsSettledByTheVersion)
+{
+    struct Case {
+        const char* what;
+        int version;
+        bool linked;
+        std::string book;  // what kavel.dat must hold afterwards
+    };
+    const Case cases[] = {
+        {"version stored: the save is finished", 21, false, kTwoPeopleBytes},
+        {"version not stored: the old book stays", 1, false, kOldBook},
+        {"through a link, version stored", 21, true, kTwoPeopleBytes},
+        {"through a link, version not stored", 1, true, kOldBook},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Path("sync"));
+        std::filesystem::remove(Path("kavel.dat"));
+        std::string bookFolder = folder.path();
+        if (c.linked) {
+            std::filesystem::create_directory(Path("sync"));
+            std::filesystem::create_symlink("sync/book.dat", Path("kavel.dat"));
+            bookFolder = Path("sync");
+        }
+        const std::string pending = bookFolder + (c.linked ? "/.book.dat.kavel-pending" : "/.kavel.dat.kavel-pending");
+        WriteBytes(bookFolder + (c.linked ? "/book.dat" : "/kavel.dat"), kOldBook);
+        WriteBytes(pending, kTwoPeopleBytes);
+        Write("kavel.ini", "[app]\r\nverion=" + std::to_string(c.version) + "\r\n");
+
+        RecoverInterruptedSave();
+
+        EXPECT_EQ(Read("kavel.dat"), c.book);
+        EXPECT_EQ(ReadFormatVersion(), c.version);
+        EXPECT_EQ(std::filesystem::is_symlink(Path("kavel.dat")), c.linked);
+        EXPECT_FALSE(test::FileExists(pending));
+        EXPECT_EQ(ReadUserFile([](std::string_view) {}).status, LoadStatus::Loaded);
+    }
+}
+
+TEST_F(UserFile, SavingThroughLinksReplacesTheTargetsAndKeepsTheLinks)
+{
+    std::filesystem::create_directory(Path("sync"));
+    WriteBytes(Path("sync/book.dat"), kOldBook);
+    WriteBytes(Path("sync/book.ini"), "[app]\r\nverion=1\r\n");
+    std::filesystem::create_symlink("sync/book.dat", Path("kavel.dat"));
+    std::filesystem::create_symlink(Path("sync/book.ini"), Path("kavel.ini"));
+
+    WriteUserFile(TwoPeople());
+
+    EXPECT_EQ(std::filesystem::read_symlink(Path("kavel.dat")), "sync/book.dat");
+    EXPECT_EQ(std::filesystem::read_symlink(Path("kavel.ini")), Path("sync/book.ini"));
+    EXPECT_EQ(Read("sync/book.dat"), kTwoPeopleBytes);
+    EXPECT_EQ(Read("sync/book.ini"), "[app]\r\nverion=21\r\n");
+    EXPECT_EQ(NamesIn(Path("sync")), (std::vector<std::string>{"book.dat", "book.ini"}));
+}
+
+TEST_F(UserFile, RecoveryRemovesTheProgramsStaleTemporaryFilesOnly)
+{
+    std::filesystem::create_directory(Path("sync"));
+    std::filesystem::create_directory(Path("other"));
+    Write("sync/book.dat", kOldBook);
+    std::filesystem::create_symlink("sync/book.dat", Path("kavel.dat"));
+    Write("kavel.ini", "[app]\r\nverion=1\r\n");
+    const std::vector<std::string> stale = {".kavel.dat.kavel-saving-a1B2c3", ".kavel.ini.kavel-saving-XyZ987",
+                                            "sync/.book.dat.kavel-saving-000000"};
+    const std::vector<std::string> foreign = {".kavel.dat.kavel-saving-a1B2", "kavel.dat.bak",
+                                              "sync/.book.dat.swp", "other/.kavel.dat.kavel-saving-a1B2c3"};
+    for (const auto& name : stale)
+        Write(name, "half");
+    for (const auto& name : foreign)
+        Write(name, "keep");
+
+    RecoverInterruptedSave();
+
+    for (const auto& name : stale)
+        EXPECT_FALSE(test::FileExists(Path(name))) << name;
+    for (const auto& name : foreign)
+        EXPECT_EQ(Read(name), "keep") << name;
+    EXPECT_EQ(Read("kavel.dat"), kOldBook);
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kavel {
 namespace {
@@ -116,6 +121,176 @@ TEST(AtomicFileWriter, MissingFolderRaisesAFileErrorNamingThePath)
         EXPECT_EQ(error.path(), path);
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
     }
+}
+
+}  // namespace
+}  // namespace kavel
+
+namespace kavel {
+namespace {
+
+using test::TempFolder;
+using test::WriteBytes;
+
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string LinkTextOf(const std::string& path)
+{
+    return std::filesystem::read_symlink(path).string();
+}
+
+TEST(AtomicFileWriter, ReplacesTheFinalTargetOfALinkAndKeepsTheLink)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link name, link text
+        std::string target;                                     // below the folder
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative link into another folder", {{"kavel.dat", "sync/book.dat"}}, "sync/book.dat", true},
+        {"absolute link", {{"kavel.dat", "@/sync/book.dat"}}, "sync/book.dat", true},
+        {"chain of links through two folders",
+         {{"kavel.dat", "mid/hop"}, {"mid/hop", "../sync/book.dat"}}, "sync/book.dat", true},
+        {"dangling link creates its target", {{"kavel.dat", "sync/book.dat"}}, "sync/book.dat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        std::filesystem::create_directory(folder.File("sync"));
+        std::filesystem::create_directory(folder.File("mid"));
+        if (c.targetExists) {
+            WriteBytes(folder.File(c.target), "old");
+            ::chmod(folder.File(c.target).c_str(), 0640);
+        }
+        for (const auto& [name, text] : c.links) {
+            const std::string resolved = text.front() == '@' ? folder.path() + text.substr(1) : text;
+            std::filesystem::create_symlink(resolved, folder.File(name));
+        }
+        const std::string link = folder.File("kavel.dat");
+        const std::string textBefore = LinkTextOf(link);
+
+        ReplaceFileAtomically(link, "new");
+
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(LinkTextOf(link), textBefore);
+        EXPECT_EQ(ReadBytes(folder.File(c.target)), "new");
+        if (c.targetExists)
+            EXPECT_EQ(ModeOf(folder.File(c.target)), 0640u);
+        EXPECT_EQ(NamesIn(folder.File("sync")), std::vector<std::string>{"book.dat"});
+        EXPECT_TRUE(std::filesystem::equivalent(FinalLinkTarget(link), folder.File(c.target)));
+    }
+}
+
+TEST(AtomicFileWriter, ALinkLoopIsRefusedNamingTheLink)
+{
+    TempFolder folder;
+    std::filesystem::create_symlink("b", folder.File("a"));
+    std::filesystem::create_symlink("a", folder.File("b"));
+    try {
+        ReplaceFileAtomically(folder.File("a"), "x");
+        FAIL() << "a loop of links cannot be written through";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), folder.File("a"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("a")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("b")));
+}
+
+// Leaves the temporary file of a writer behind, as a process killed before
+// its commit does.
+void LeaveTemporaryFileOf(const std::string& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicFileWriter writer(path);
+        writer.Write("half");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+TEST(RemoveStaleTemporaryFiles, RemovesTheWritersLeftoversAndNothingElse)
+{
+    TempFolder folder;
+    WriteBytes(folder.File("kavel.dat"), "data");
+    LeaveTemporaryFileOf(folder.File("kavel.dat"));
+    LeaveTemporaryFileOf(folder.File("kavel.ini"));
+    ASSERT_EQ(EntriesIn(folder.path()), 3u);
+    const std::vector<std::string> foreign = {
+        ".kavel.dat.backup",
+        ".kavel.dat.kavel-saving-abc",
+        ".kavel.dat.kavel-saving-ab_def",
+        ".kavel.dat.kavel-saving-abcdefg",
+        ".kavel-saving-abcdef",
+        "kavel.dat",
+        "kavel.dat.kavel-saving-abcdef",
+        "notes.kavel-saving-abcdef",
+    };
+    for (const std::string& name : foreign)
+        if (name != "kavel.dat")
+            WriteBytes(folder.File(name), "keep");
+    std::filesystem::create_directory(folder.File(".memo.txt.kavel-saving-Folder"));
+
+    RemoveStaleTemporaryFiles(folder.path());
+
+    std::vector<std::string> expected = foreign;
+    expected.push_back(".memo.txt.kavel-saving-Folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(folder.path()), expected);
+    EXPECT_EQ(ReadBytes(folder.File("kavel.dat")), "data");
+}
+
+TEST(FileError, ReasonsAreJapaneseForTheCommonCauses)
+{
+    TempFolder folder;
+    WriteBytes(folder.File("read-only"), "x");
+    ::chmod(folder.File("read-only").c_str(), 0444);
+    std::filesystem::create_directory(folder.File("folder"));
+    WriteBytes(folder.File("plain"), "x");
+
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no write bit", folder.File("read-only"), "ファイルは読み取り専用です。"},
+        {"missing folder", folder.File("missing/kavel.dat"), "ファイルまたはフォルダーが見つかりません。"},
+        {"a folder of that name", folder.File("folder"), "同じ名前のフォルダーがあります。"},
+        {"a file where a folder should be", folder.File("plain/kavel.dat"),
+         "パスの途中にフォルダーではないファイルがあります。"},
+        {"name too long", folder.File(std::string(300, 'n')), "ファイル名が長すぎます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ReplaceFileAtomically(c.path, "new");
+            ADD_FAILURE() << "the write should fail";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.reason(), c.reason);
+        }
+    }
+}
+
+TEST(FileError, ErrnoTextCoversTheCausesUsersMeetAndFallsBackToTheSystemText)
+{
+    const std::pair<int, std::string> cases[] = {
+        {EROFS, "ファイルは読み取り専用です。"},     {ENOSPC, "ディスクの空き領域が足りません。"},
+        {EDQUOT, "ディスクの空き領域が足りません。"}, {EACCES, "アクセスが拒否されました。"},
+        {EPERM, "アクセスが拒否されました。"},       {EIO, "ディスクの読み書きに失敗しました。"},
+        {EMFILE, "開いているファイルが多すぎます。"}, {EXDEV, std::strerror(EXDEV)},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(ErrnoText(error), text) << error;
 }
 
 }  // namespace

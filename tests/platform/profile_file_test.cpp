@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -483,22 +484,36 @@ TEST(ProfileWrite, KeepsThePermissions)
     EXPECT_EQ(ModeOf(path), 0640u);
 }
 
-TEST(ProfileWriteFailure, ReadOnlyFileIsLeftAlone)
+TEST(ProfileWriteFailure, ReadOnlyFileTakesOnlyWritesThatChangeNothing)
 {
-    TempFolder folder;
-    const std::string path = folder.File("kavel.ini");
-    const std::string bytes = "[s]\r\nk=1\r\n";
-    WriteBytes(path, bytes);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> write;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"a new value", [](const std::string& p) { return profile::WriteString(p, "s", "k", "2"); }, false},
+        {"a new key", [](const std::string& p) { return profile::WriteString(p, "s", "n", "1"); }, false},
+        {"the stored value", [](const std::string& p) { return profile::WriteString(p, "s", "k", "1"); }, true},
+        {"the stored value, names in other case",
+         [](const std::string& p) { return profile::WriteString(p, " S", "K ", "1"); }, true},
+        {"an existing key deleted", [](const std::string& p) { return profile::DeleteKey(p, "s", "k"); }, false},
+        {"the section deleted", [](const std::string& p) { return profile::DeleteSection(p, "s"); }, false},
+        {"a missing key deleted", [](const std::string& p) { return profile::DeleteKey(p, "s", "missing"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.File("kavel.ini");
+        const std::string bytes = "[s]\r\nk=1\r\n";
+        WriteBytes(path, bytes);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
 
-    EXPECT_FALSE(profile::WriteString(path, "s", "k", "2"));
-    EXPECT_FALSE(profile::WriteString(path, "s", "k", "1"));
-    EXPECT_FALSE(profile::DeleteKey(path, "s", "k"));
-    EXPECT_FALSE(profile::DeleteSection(path, "s"));
-    EXPECT_TRUE(profile::DeleteKey(path, "s", "missing"));
+        EXPECT_EQ(c.write(path), c.succeeds);
 
-    EXPECT_EQ(ReadBytes(path), bytes);
-    EXPECT_EQ(ModeOf(path), 0444u);
+        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_EQ(ModeOf(path), 0444u);
+    }
 }
 
 TEST(ProfileWriteFailure, MissingFolderIsNotCreated)

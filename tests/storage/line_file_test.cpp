@@ -2,6 +2,8 @@
 
 #include "support/temp_folder.h"
 
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -115,6 +117,47 @@ TEST(LineFile, OpeningMissingOrLockedFilesFails)
     EXPECT_TRUE(other.OpenForRead(path));
     file.Close();
     EXPECT_TRUE(other.OpenForUpdate(path));
+}
+
+// The process's own memory file reads as a regular file whose first page is
+// never mapped: reading it fails with EIO, as a damaged disk does.
+constexpr const char* kFileThatFailsToRead = "/proc/self/mem";
+
+TEST(LineFile, ReadErrorsAreReportedNotTakenForTheEnd)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(LineFile&)> read;  // true when something was read
+    };
+    const Case cases[] = {
+        {"pieces", [](LineFile& file) { return file.ReadLine().has_value(); }},
+        {"whole lines", [](LineFile& file) { return file.ReadWholeLine().has_value(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        WriteBytes(folder.File("f"), "a\r\nb");
+        LineFile file;
+
+        ASSERT_TRUE(file.OpenForRead(folder.File("f")));
+        while (c.read(file)) {
+        }
+        EXPECT_EQ(file.LastError(), 0);
+
+        ASSERT_TRUE(file.OpenForRead(kFileThatFailsToRead));
+        EXPECT_FALSE(c.read(file));
+        EXPECT_EQ(file.LastError(), EIO);
+    }
+}
+
+TEST(LineFile, FailedOpensTellWhy)
+{
+    TempFolder folder;
+    LineFile file;
+    EXPECT_FALSE(file.OpenForRead(folder.File("missing")));
+    EXPECT_EQ(file.LastError(), ENOENT);
+    EXPECT_FALSE(file.OpenForRead(folder.path()));
+    EXPECT_EQ(file.LastError(), EISDIR);
 }
 
 TEST(LineFile, AppendingToAFileOpenedForReadingFails)

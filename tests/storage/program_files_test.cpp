@@ -91,7 +91,7 @@ TEST_F(ProgramFiles, CreateEmptyFileRaisesAFileErrorNamingThePath)
         FAIL() << "expected a file error";
     } catch (const FileError& error) {
         EXPECT_EQ(error.path(), path);
-        EXPECT_NE(error.reason().find("No such file"), std::string::npos) << error.reason();
+        EXPECT_EQ(error.reason(), "ファイルまたはフォルダーが見つかりません。");
     }
 }
 

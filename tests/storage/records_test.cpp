@@ -32,6 +32,8 @@ TEST(QuotedRecord, SplitReturnsTheComposedFieldsThenEmptyFields)
     };
     const Case cases[] = {
         {"plain text", {"code", "\x96\xBC\x91\x4F", "g", "1"}},
+        {"empty first field, an old-format person without a name", {"", "g", "1"}},
+        {"every field empty", {"", "", ""}},
         {"quote inside a field", {"x", "a\"b", "y"}},
         {"field ending in a quote", {"x", "ab\"", "y"}},
         {"empty later fields", {"x", "", "", "z", ""}},
@@ -46,11 +48,6 @@ TEST(QuotedRecord, SplitReturnsTheComposedFieldsThenEmptyFields)
         expected.insert(expected.end(), {"", "", ""});
         EXPECT_EQ(SplitQuoted(line, static_cast<int>(expected.size())), expected);
     }
-}
-
-TEST(QuotedRecord, AnEmptyFirstFieldComesBackAsOneQuote)
-{
-    EXPECT_EQ(SplitQuoted("\"\",\"\",\"b\",", 4), (std::vector<std::string>{"\"", "", "b", ""}));
 }
 
 TEST(QuotedRecord, QuoteCommaInsideAFieldShiftsTheLaterFields)
