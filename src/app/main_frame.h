@@ -8,6 +8,7 @@
 
 #include "platform/file_error.h"
 #include "viewmodel/command_rules.h"
+#include "viewmodel/window_settings.h"
 
 #include <QMainWindow>
 
@@ -64,6 +65,11 @@ public:
     // The exit steps; false when the people could not be saved, and the
     // window then stays open with its data.
     bool RunExitSteps();
+    // An exit request from outside (SIGTERM and the like): closes the open
+    // menus and modal dialogs as if cancelled, then closes the window once
+    // their event loops have returned, so the exit steps never run inside
+    // them.
+    void OnExitRequest();
 
     int m_nSearchField = 1;
     std::string m_strSearchText;
@@ -71,6 +77,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateCommands();
@@ -79,6 +86,7 @@ private:
     void CreateStatusBar();
     void CreatePanes();
     void RestorePlacement();
+    void ApplyPaneSizes();
     void SavePlacement();
     void OnFrameCommand(int command);
     CommandContext CurrentCommandContext() const;
@@ -87,6 +95,9 @@ private:
 
     CKavelDoc& m_doc;
     bool m_bNoInfoPane = false;
+    // [window] center and low, followed as the user moves the splitters.
+    PaneSizes m_paneSizes;
+    bool m_paneSizesApplied = false;
     QSplitter* m_wndSplitter = nullptr;
     QSplitter* m_wndInnerSplitter = nullptr;
     CLeftView* m_tree = nullptr;

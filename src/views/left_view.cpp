@@ -86,6 +86,7 @@ void CLeftView::BuildTree()
 QTreeWidgetItem* CLeftView::InsertGroupNode(GroupRecord* group)
 {
     auto* item = new QTreeWidgetItem(m_root, QStringList(ToQString(group->name)));
+    item->setToolTip(0, item->text(0));
     item->setIcon(0, m_groupIcon);
     item->setData(0, kGroupRole, QVariant::fromValue<void*>(group));
     return item;
@@ -145,8 +146,10 @@ void CLeftView::AddGroupNode()
 
 void CLeftView::RenameSelectedNode(const QString& label)
 {
-    if (QTreeWidgetItem* selected = currentItem())
+    if (QTreeWidgetItem* selected = currentItem()) {
         selected->setText(0, label);
+        selected->setToolTip(0, label);
+    }
 }
 
 void CLeftView::SetDropHighlight(QTreeWidgetItem* item)
