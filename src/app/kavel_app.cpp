@@ -4,18 +4,24 @@
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
 #include "platform/gui/translations.h"
+#include "platform/gui/ui_font.h"
 #include "platform/single_instance.h"
 
 namespace kavel {
 
+void SetUpApplication(QApplication& application)
+{
+    QApplication::setApplicationName("Kavel");
+    QApplication::setApplicationVersion("2.1.0.1");
+    QApplication::setOrganizationName("tarvo");
+    QApplication::setWindowIcon(QIcon(":/kavel/icons/app.svg"));
+    InstallJapaneseQtTexts(application);
+    UseProportionalJapaneseFont(application);
+}
+
 CKavelApp::CKavelApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName("Kavel");
-    setApplicationDisplayName("カヴェル");
-    setApplicationVersion("2.1.0.1");
-    setOrganizationName("tarvo");
-    setWindowIcon(QIcon(":/kavel/icons/app.svg"));
-    InstallJapaneseQtTexts(*this);
+    SetUpApplication(*this);
 }
 
 CKavelApp::~CKavelApp()
@@ -37,7 +43,7 @@ bool CKavelApp::InitInstance()
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_frame->InitialUpdate();
     m_frame->show();
-    connect(m_exitSignals.get(), &ExitSignals::exitRequested, m_frame.get(), &CMainFrame::close);
+    connect(m_exitSignals.get(), &ExitSignals::exitRequested, m_frame.get(), &CMainFrame::OnExitRequest);
     return true;
 }
 

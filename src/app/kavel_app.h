@@ -14,6 +14,10 @@ class CMainFrame;
 class ExitSignals;
 class SingleInstanceLock;
 
+// The program's name, version, organisation, icon, Japanese Qt texts and
+// font. It sets no display name: Qt would append one to every window title.
+void SetUpApplication(QApplication& application);
+
 class CKavelApp : public QApplication {
     Q_OBJECT
 
