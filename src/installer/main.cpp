@@ -3,6 +3,7 @@
 
 #include "installer/setup_main.h"
 #include "platform/gui/translations.h"
+#include "platform/gui/ui_font.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     kavel::InstallJapaneseQtTexts(application);
+    kavel::UseProportionalJapaneseFont(application);
     QApplication::setWindowIcon(QIcon(":/installer/setup.svg"));
     return kavel::setup::RunSetup(selfPath, arguments);
 }
