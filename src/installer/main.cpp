@@ -4,6 +4,7 @@
 #include "installer/setup_main.h"
 #include "platform/gui/translations.h"
 #include "platform/gui/ui_font.h"
+#include "platform/single_instance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     std::error_code error;
     const std::string selfPath = std::filesystem::read_symlink("/proc/self/exe", error).string();
 
+    kavel::ProvideRuntimeFolder();
     QApplication application(argc, argv);
     kavel::InstallJapaneseQtTexts(application);
     kavel::UseProportionalJapaneseFont(application);
