@@ -13,6 +13,8 @@
 #include "storage/records.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -67,7 +69,7 @@ void TimeLoads(benchmark::State& state)
     for (auto _ : state) {
         ReleaseFreeMemory(state);
         auto doc = std::make_unique<kavel::CKavelDoc>();
-        doc->LoadUsers();
+        benchmark::DoNotOptimize(doc->LoadUsers());
         benchmark::DoNotOptimize(doc->People().size());
         state.PauseTiming();
         doc.reset();
@@ -80,7 +82,8 @@ std::unique_ptr<kavel::CKavelDoc> LoadedDocument()
     auto& book = LargeAddressBook::Get();
     book.WriteUserFile(book.currentFormat);
     auto doc = std::make_unique<kavel::CKavelDoc>();
-    doc->LoadUsers();
+    if (doc->LoadUsers().status != kavel::LoadStatus::Loaded)
+        std::abort();
     return doc;
 }
 
@@ -135,7 +138,7 @@ void BM_MemoryOfLoadedPeople(benchmark::State& state)
         malloc_trim(0);
         const std::size_t before = mallinfo2().uordblks;
         kavel::CKavelDoc doc;
-        doc.LoadUsers();
+        benchmark::DoNotOptimize(doc.LoadUsers());
         malloc_trim(0);
         const std::size_t after = mallinfo2().uordblks;
         state.counters["heap_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);

@@ -151,24 +151,23 @@ Outcome Judge(const std::vector<Person>& people, std::vector<std::string>& codes
         why = std::string("recovery failed: ") + error.what();
         return Outcome::Bad;
     }
-    const UserFileLoad load = ReadUserFile([](std::string_view) {});
+    CKavelDoc doc;
+    const UserFileLoad load = doc.LoadUsers();
     if (load.status != LoadStatus::Loaded) {
         why = "load status " + std::to_string(static_cast<int>(load.status)) + " " + load.reason;
         return Outcome::Bad;
     }
-    CKavelDoc doc;
-    doc.LoadUsers();
-    const int version = doc.m_nFormatVersion;
+    const int version = doc.FormatVersion();
     if (version > 1 && version != kCurrentFormatVersion) {
         why = "version " + std::to_string(version);
         return Outcome::Bad;
     }
-    if (doc.m_users.size() != people.size()) {
-        why = "people " + std::to_string(doc.m_users.size());
+    if (doc.People().size() != people.size()) {
+        why = "people " + std::to_string(doc.People().size());
         return Outcome::Bad;
     }
     for (std::size_t i = 0; i < people.size(); ++i)
-        if (!SameTexts(*doc.m_users[i], people[i])) {
+        if (!SameTexts(*doc.Person(doc.People()[i]), people[i])) {
             why = "person " + std::to_string(i) + " differs";
             return Outcome::Bad;
         }
@@ -176,7 +175,8 @@ Outcome Judge(const std::vector<Person>& people, std::vector<std::string>& codes
         return Outcome::GoodOld;
     codes.clear();
     std::set<std::string_view> distinct;
-    for (const auto& user : doc.m_users) {
+    for (const PersonId id : doc.People()) {
+        const UserRecord* user = doc.Person(id);
         codes.emplace_back(user->code());
         if (user->code().empty() || !distinct.insert(user->code()).second) {
             why = "code missing or repeated";
@@ -192,7 +192,8 @@ int RunSaver(const std::string& folder)
     ScopedProgramFolder programFolder(folder);
     RecoverInterruptedSave();
     CKavelDoc doc;
-    doc.LoadUsers();
+    if (doc.LoadUsers().status == LoadStatus::Failed)
+        return 2;
     if (::write(STDOUT_FILENO, &kLoadedSignal, 1) != 1)
         return 2;
     doc.SaveUsers();

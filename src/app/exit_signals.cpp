@@ -1,5 +1,8 @@
 #include "app/exit_signals.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDrag>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -51,6 +54,22 @@ ExitSignals::~ExitSignals()
             ::close(fd);
         fd = -1;
     }
+}
+
+void CloseMenusAndModalDialogs()
+{
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr && popup->close();
+         popup = QApplication::activePopupWidget()) {
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->isModal())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+    QDrag::cancel();
 }
 
 }  // namespace kavel

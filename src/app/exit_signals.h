@@ -23,4 +23,8 @@ private:
     QSocketNotifier* m_notifier = nullptr;
 };
 
+// Closes every open menu and modal dialog as if the user cancelled it, and
+// cancels a drag, so that the event loops they run return.
+void CloseMenusAndModalDialogs();
+
 }  // namespace kavel

@@ -4,27 +4,58 @@
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
+#include "platform/file_error.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/translations.h"
+#include "platform/gui/ui_font.h"
 #include "platform/single_instance.h"
 
 namespace kavel {
 
+namespace {
+
+void ShowUnreadableBook(const std::string& path, const std::string& reason)
+{
+    ShowMessage(nullptr,
+                QString("ファイル %1 を読み込めませんでした。\n%2\n\n"
+                        "データを守るため、カヴェルを終了します。")
+                    .arg(QString::fromStdString(path), QString::fromStdString(reason)),
+                "カヴェル", MessageButtons::Ok, MessageIcon::Error);
+}
+
+}  // namespace
+
 bool LoadAddressBook(CKavelDoc& doc)
 {
+    try {
+        RecoverInterruptedSave();
+    } catch (const FileError& error) {
+        ShowUnreadableBook(error.path(), error.reason());
+        return false;
+    }
     RunFirstRunSetup();
     doc.LoadGroups();
-    doc.LoadUsers();
+    const UserFileLoad load = doc.LoadUsers();
+    if (load.status == LoadStatus::Failed) {
+        ShowUnreadableBook(load.path, load.reason);
+        return false;
+    }
     return true;
+}
+
+void SetUpApplication(QApplication& application)
+{
+    QApplication::setApplicationName("Kavel");
+    QApplication::setApplicationVersion("2.1.0.1");
+    QApplication::setOrganizationName("tarvo");
+    QApplication::setWindowIcon(QIcon(":/kavel/icons/app.svg"));
+    InstallJapaneseQtTexts(application);
+    UseProportionalJapaneseFont(application);
 }
 
 CKavelApp::CKavelApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName("Kavel");
-    setApplicationDisplayName("カヴェル");
-    setApplicationVersion("2.1.0.1");
-    setOrganizationName("tarvo");
-    setWindowIcon(QIcon(":/kavel/icons/app.svg"));
-    InstallJapaneseQtTexts(*this);
+    SetUpApplication(*this);
 }
 
 CKavelApp::~CKavelApp()
@@ -48,7 +79,7 @@ bool CKavelApp::InitInstance()
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_frame->InitialUpdate();
     m_frame->show();
-    connect(m_exitSignals.get(), &ExitSignals::exitRequested, m_frame.get(), &CMainFrame::close);
+    connect(m_exitSignals.get(), &ExitSignals::exitRequested, m_frame.get(), &CMainFrame::OnExitRequest);
     return true;
 }
 

@@ -14,10 +14,14 @@ class CMainFrame;
 class ExitSignals;
 class SingleInstanceLock;
 
-// Readies the program folder's data for the window: the first-run settings,
-// the groups, then the people. False, after telling the user why, when
+// Readies the program folder's data for the window: what an interrupted save
+// left, the first-run settings, the groups, then the people. False, after telling the user why, when
 // kavel.dat exists but cannot be read: nothing may then be saved over it.
 bool LoadAddressBook(CKavelDoc& doc);
+
+// The program's name, version, organisation, icon, Japanese Qt texts and
+// font. It sets no display name: Qt would append one to every window title.
+void SetUpApplication(QApplication& application);
 
 class CKavelApp : public QApplication {
     Q_OBJECT
@@ -26,8 +30,10 @@ public:
     CKavelApp(int& argc, char** argv);
     ~CKavelApp() override;
 
-    // Builds and shows the main window. False when another copy runs: the
-    // program then ends at once, showing and writing nothing.
+    // Builds and shows the main window. False when another copy runs (the
+    // program then ends at once, showing and writing nothing) or when the
+    // address book cannot be read (the program ends after saying why,
+    // writing nothing).
     bool InitInstance();
 
     CMainFrame* MainFrame() const { return m_frame.get(); }

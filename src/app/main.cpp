@@ -1,7 +1,9 @@
 #include "app/kavel_app.h"
+#include "platform/single_instance.h"
 
 int main(int argc, char** argv)
 {
+    kavel::ProvideRuntimeFolder();
     kavel::CKavelApp app(argc, argv);
     if (!app.InitInstance())
         return kavel::CKavelApp::kAlreadyRunning;

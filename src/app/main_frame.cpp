@@ -2,6 +2,8 @@
 
 #include "app/about_dialog.h"
 #include "app/status_progress.h"
+#include "app/disabled_shortcuts.h"
+#include "app/exit_signals.h"
 #include "document/kavel_doc.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/dialogs.h"
@@ -19,8 +21,11 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 namespace kavel {
@@ -83,6 +88,23 @@ const Popup kMenu[] = {
     {"ヘルプ(&H)", {id::kHelp, 0, id::kContact, id::kHomePage, 0, id::kAbout}},
 };
 
+// Gives the first pane of `splitter` `size` pixels and the second the rest.
+void SetFirstPaneSize(QSplitter& splitter, int size)
+{
+    const int total = splitter.orientation() == Qt::Horizontal ? splitter.width() : splitter.height();
+    splitter.setSizes({size, std::max(total - splitter.handleWidth() - size, 0)});
+}
+
+std::vector<ScreenArea> AvailableScreenAreas()
+{
+    std::vector<ScreenArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    return areas;
+}
+
 const int kToolBar[] = {id::kAddGroup, id::kAddUser, 0, id::kExport, id::kToolbarSearch,
                         id::kSendMail, id::kOpenUrl, 0, id::kHelp};
 
@@ -92,6 +114,7 @@ CMainFrame::CMainFrame(CKavelDoc& doc, QWidget* parent) : QMainWindow(parent), m
 {
     setWindowIcon(QIcon(":/kavel/icons/app.svg"));
     CreateCommands();
+    new DisabledShortcuts(*this);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -148,6 +171,9 @@ void CMainFrame::CreateMenus()
 void CMainFrame::CreateToolBar()
 {
     QToolBar* toolBar = addToolBar("ツールバー");
+    // The frame's own context menu would only offer to hide the toolbar,
+    // with nothing to bring it back.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     toolBar->setObjectName(QString::number(id::kMainResource));
     toolBar->setIconSize(QSize(20, 20));
     toolBar->setMovable(true);
@@ -172,7 +198,7 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::CreatePanes()
 {
     m_bNoInfoPane = ReadNoInfoPane();
-    const PaneSizes sizes = ReadPaneSizes();
+    m_paneSizes = ReadPaneSizes();
     m_tree = new CLeftView(m_doc);
     m_list = new CRightView(m_doc, *this);
     // The tree is the active pane until the user moves elsewhere.
@@ -180,8 +206,10 @@ void CMainFrame::CreatePanes()
     auto* row = new QSplitter(Qt::Horizontal);
     row->addWidget(m_tree);
     row->addWidget(m_list);
+    // The tree keeps its width and the upper row its height when the window
+    // is resized; the list and the information pane take the difference.
     row->setStretchFactor(1, 1);
-    row->setSizes({sizes.treeWidth, std::max(width() - sizes.treeWidth, 100)});
+    connect(row, &QSplitter::splitterMoved, this, [this, row] { m_paneSizes.treeWidth = row->sizes().value(0); });
     if (m_bNoInfoPane) {
         m_wndSplitter = row;
         setCentralWidget(m_wndSplitter);
@@ -192,8 +220,9 @@ void CMainFrame::CreatePanes()
     m_wndSplitter = new QSplitter(Qt::Vertical);
     m_wndSplitter->addWidget(m_wndInnerSplitter);
     m_wndSplitter->addWidget(m_info);
-    m_wndSplitter->setStretchFactor(0, 1);
-    m_wndSplitter->setSizes({sizes.upperHeight, std::max(height() - sizes.upperHeight, 100)});
+    m_wndSplitter->setStretchFactor(1, 1);
+    connect(m_wndSplitter, &QSplitter::splitterMoved, this,
+            [this] { m_paneSizes.upperHeight = m_wndSplitter->sizes().value(0); });
     setCentralWidget(m_wndSplitter);
 }
 
@@ -213,6 +242,24 @@ void CMainFrame::ConnectPanes()
     }
 }
 
+void CMainFrame::ApplyPaneSizes()
+{
+    SetFirstPaneSize(m_bNoInfoPane ? *m_wndSplitter : *m_wndInnerSplitter, m_paneSizes.treeWidth);
+    if (!m_bNoInfoPane)
+        SetFirstPaneSize(*m_wndSplitter, m_paneSizes.upperHeight);
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Only now do the splitters have the size the menu, toolbar and status
+    // bar leave them; sizes set earlier would be scaled down with them.
+    if (!m_paneSizesApplied) {
+        ApplyPaneSizes();
+        m_paneSizesApplied = true;
+    }
+}
+
 void CMainFrame::InitialUpdate()
 {
     m_tree->OnInitialUpdate();
@@ -222,13 +269,14 @@ void CMainFrame::InitialUpdate()
 
 void CMainFrame::RestorePlacement()
 {
-    const WindowPlacement placement = ReadWindowPlacement();
-    if (!placement.IsRemembered()) {
+    const std::optional<WindowPlacement> placement =
+        PlacementOnScreens(ReadWindowPlacement(), AvailableScreenAreas());
+    if (!placement) {
         resize(960, 640);
         return;
     }
-    move(placement.left, placement.top);
-    resize(placement.right - placement.left, placement.bottom - placement.top);
+    move(placement->left, placement->top);
+    resize(placement->right - placement->left, placement->bottom - placement->top);
 }
 
 void CMainFrame::SavePlacement()
@@ -237,10 +285,11 @@ void CMainFrame::SavePlacement()
         return;
     const QPoint origin = pos();
     WriteWindowPlacement({origin.x(), origin.y(), origin.x() + width(), origin.y() + height()});
-    const QSplitter* treeRow = m_bNoInfoPane ? m_wndSplitter : m_wndInnerSplitter;
-    WriteTreeWidth(treeRow->sizes().value(0));
+    // The sizes the user last chose, or those read at start: the panes may
+    // be squeezed by a smaller window without the user moving a splitter.
+    WriteTreeWidth(m_paneSizes.treeWidth);
     if (!m_bNoInfoPane)
-        WriteUpperHeight(m_wndSplitter->sizes().value(0));
+        WriteUpperHeight(m_paneSizes.upperHeight);
 }
 
 void CMainFrame::SetTitleText(const std::string& cp932)
@@ -420,6 +469,19 @@ bool CMainFrame::RunExitSteps()
     m_list->SaveColumnWidths();
     m_exited = true;
     return true;
+}
+
+void CMainFrame::OnExitRequest()
+{
+    // QCoreApplication::exec runs the outermost loop; any deeper one belongs
+    // to a dialog, menu or drag that is still returning.
+    constexpr int kApplicationLoopLevel = 1;
+    CloseMenusAndModalDialogs();
+    if (QThread::currentThread()->loopLevel() > kApplicationLoopLevel) {
+        QTimer::singleShot(0, this, &CMainFrame::OnExitRequest);
+        return;
+    }
+    close();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -7,8 +7,9 @@
 // the data.
 
 #include "platform/file_error.h"
-#include "window_rules/command_rules.h"
 #include "views/pane_host.h"
+#include "window_rules/command_rules.h"
+#include "window_rules/window_settings.h"
 
 #include <QMainWindow>
 
@@ -69,6 +70,11 @@ public:
     // The exit steps; false when the people could not be saved, and the
     // window then stays open with its data.
     bool RunExitSteps();
+    // An exit request from outside (SIGTERM and the like): closes the open
+    // menus and modal dialogs as if cancelled, then closes the window once
+    // their event loops have returned, so the exit steps never run inside
+    // them.
+    void OnExitRequest();
 
     int m_nSearchField = 1;
     std::string m_strSearchText;
@@ -76,6 +82,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateCommands();
@@ -84,6 +91,7 @@ private:
     void CreateStatusBar();
     void CreatePanes();
     void RestorePlacement();
+    void ApplyPaneSizes();
     void SavePlacement();
     void OnFrameCommand(int command);
     void OnPaneCommand(CommandTarget& pane, int command);
@@ -94,6 +102,9 @@ private:
 
     CKavelDoc& m_doc;
     bool m_bNoInfoPane = false;
+    // [window] center and low, followed as the user moves the splitters.
+    PaneSizes m_paneSizes;
+    bool m_paneSizesApplied = false;
     QSplitter* m_wndSplitter = nullptr;
     QSplitter* m_wndInnerSplitter = nullptr;
     CLeftView* m_tree = nullptr;

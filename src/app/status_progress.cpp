@@ -14,13 +14,14 @@ CStatusProgress::~CStatusProgress()
     if (!m_bar)
         return;
     delete m_bar;
-    m_frame.StatusPane(0)->clear();
+    m_frame.StatusPane(m_pane)->clear();
 }
 
 bool CStatusProgress::Create(int pane, const char* label, int maxWidth)
 {
     if (m_bar)
         return false;
+    m_pane = pane;
     QLabel* paneLabel = m_frame.StatusPane(pane);
     paneLabel->setText(QString::fromUtf8(label != nullptr ? label : ""));
     m_bar = new QProgressBar;

@@ -28,6 +28,7 @@ public:
 private:
     CMainFrame& m_frame;
     QPointer<QProgressBar> m_bar;
+    int m_pane = 0;
 };
 
 }  // namespace kavel

@@ -55,7 +55,7 @@ void CKavelDoc::Changed(const ChangeNotice& notice)
         observer->DocumentChanged(notice);
 }
 
-void CKavelDoc::LoadUsers()
+UserFileLoad CKavelDoc::LoadUsers()
 {
     const ChangeNotice reset{DocumentChange::PeopleReset};
     AboutToChange(reset);
@@ -80,12 +80,24 @@ void CKavelDoc::LoadUsers()
         }
     } end{this};
     m_loading = true;
-    ReadUserFile([&](std::string_view line) { AddUserFromLine(line, hasCode); });
+    UserFileLoad load = ReadUserFile([&](std::string_view line) { AddUserFromLine(line, hasCode); });
+    if (load.status == LoadStatus::Failed) {
+        // What was read is not the book.
+        m_users.clear();
+        m_ids.clear();
+        m_slots.clear();
+        m_failedLoad = load;
+    } else {
+        m_failedLoad.reset();
+    }
     Changed(reset);
+    return load;
 }
 
 void CKavelDoc::SaveUsers() const
 {
+    if (m_failedLoad)
+        throw FileError(m_failedLoad->path, m_failedLoad->reason);
     WriteUserFile(m_users);
 }
 

@@ -6,6 +6,7 @@
 
 #include "document/document_observer.h"
 #include "document/group_directory.h"
+#include "document/user_file.h"
 #include "document/user_record.h"
 #include "storage/identifier.h"
 
@@ -36,8 +37,9 @@ public:
     // --- people ---
 
     // Reads the format version and every person of kavel.dat, replacing the
-    // people in memory.
-    void LoadUsers();
+    // people in memory. When kavel.dat exists but cannot be read, the book
+    // stays empty and SaveUsers refuses to write over the file.
+    UserFileLoad LoadUsers();
     // Rewrites kavel.dat from the people. Raises FileError; the people in
     // memory and the old file then stay as they were.
     void SaveUsers() const;
@@ -120,6 +122,7 @@ private:
     std::string m_strLastGroupName;
     int m_nFormatVersion = 0;
     bool m_loading = false;
+    std::optional<UserFileLoad> m_failedLoad;
 
     std::vector<DocumentObserver*> m_observers;
     IdentifierMaker m_identifiers;

@@ -3,6 +3,8 @@
 
 #include "installer/setup_main.h"
 #include "platform/gui/translations.h"
+#include "platform/gui/ui_font.h"
+#include "platform/single_instance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,8 +20,10 @@ int main(int argc, char** argv)
     std::error_code error;
     const std::string selfPath = std::filesystem::read_symlink("/proc/self/exe", error).string();
 
+    kavel::ProvideRuntimeFolder();
     QApplication application(argc, argv);
     kavel::InstallJapaneseQtTexts(application);
+    kavel::UseProportionalJapaneseFont(application);
     QApplication::setWindowIcon(QIcon(":/installer/setup.svg"));
     return kavel::setup::RunSetup(selfPath, arguments);
 }

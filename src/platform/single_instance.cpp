@@ -11,22 +11,49 @@ namespace kavel {
 
 namespace {
 
-std::string LockFolder()
+bool HasRuntimeFolderVariable()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && *runtime == '/')
-        return runtime;
-    const std::string folder = "/tmp/kavel-" + std::to_string(::getuid());
+    return runtime != nullptr && *runtime == '/';
+}
+
+// A real folder (not a link) of this user that nobody else may enter, as
+// the base directory specification asks of a runtime folder.
+bool MakePrivateFolder(const std::string& folder)
+{
     ::mkdir(folder.c_str(), 0700);
-    return folder;
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return false;
+    return (status.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
 }  // namespace
 
+std::string UserRuntimeFolder()
+{
+    if (HasRuntimeFolderVariable())
+        return std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = "/tmp/kavel-" + std::to_string(::getuid());
+    return MakePrivateFolder(folder) ? folder : std::string();
+}
+
+void ProvideRuntimeFolder()
+{
+    if (HasRuntimeFolderVariable())
+        return;
+    const std::string folder = UserRuntimeFolder();
+    if (!folder.empty())
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
 SingleInstanceLock::SingleInstanceLock(const std::string& name)
 {
-    const std::string path = LockFolder() + "/" + name + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string folder = UserRuntimeFolder();
+    if (folder.empty())
+        return;
+    const std::string path = folder + "/" + name + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -8,10 +8,20 @@
 
 namespace kavel {
 
+// The user's folder for runtime files such as the lock: $XDG_RUNTIME_DIR,
+// or without it /tmp/kavel-<uid>, made when missing. Empty when that folder
+// is not a private folder of this user (another user could otherwise hold
+// or replace the lock).
+std::string UserRuntimeFolder();
+
+// Without $XDG_RUNTIME_DIR, points it at UserRuntimeFolder(), so Qt uses the
+// same folder instead of warning on the terminal and making its own. Call it
+// before the application object is made.
+void ProvideRuntimeFolder();
+
 class SingleInstanceLock {
 public:
-    // Tries to take the lock called `name` (a file in $XDG_RUNTIME_DIR, or a
-    // per-user folder under /tmp without it).
+    // Tries to take the lock called `name`, a file in UserRuntimeFolder().
     explicit SingleInstanceLock(const std::string& name);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;

@@ -3,13 +3,60 @@
 #include "document/user_file.h"
 #include "storage/program_files.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kavel {
+
+namespace {
+
+bool WithinPixelLimit(int value)
+{
+    return value >= -kPixelLimit && value <= kPixelLimit;
+}
+
+bool IsUsable(const WindowPlacement& placement)
+{
+    return std::ranges::all_of(std::initializer_list<int>{placement.left, placement.top, placement.right,
+                                                          placement.bottom},
+                               WithinPixelLimit)
+           && placement.right > placement.left && placement.bottom > placement.top;
+}
+
+// The common area in square pixels; 64 bits, as two screens' worth of pixels
+// exceed int.
+std::int64_t OverlapArea(const WindowPlacement& window, const ScreenArea& screen)
+{
+    const std::int64_t width = std::min(window.right, screen.right) - std::max(window.left, screen.left);
+    const std::int64_t height = std::min(window.bottom, screen.bottom) - std::max(window.top, screen.top);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+// The span [start, end) shrunk to at most the length of [low, high) and moved
+// into it.
+std::pair<int, int> FitSpan(int start, int end, int low, int high)
+{
+    const int length = std::min(end - start, high - low);
+    const int fittedStart = std::clamp(start, low, high - length);
+    return {fittedStart, fittedStart + length};
+}
+
+int ReadPaneSize(const char* key)
+{
+    return std::clamp(ProfileReadInt(kSettingsFile, "window", key, 200), 0, kPixelLimit);
+}
+
+}  // namespace
 
 WindowPlacement ReadWindowPlacement()
 {
-    return {ProfileReadInt(kSettingsFile, "window", "left", 0), ProfileReadInt(kSettingsFile, "window", "top", 0),
-            ProfileReadInt(kSettingsFile, "window", "right", 0),
-            ProfileReadInt(kSettingsFile, "window", "bottom", 0)};
+    const WindowPlacement placement{
+        ProfileReadInt(kSettingsFile, "window", "left", 0), ProfileReadInt(kSettingsFile, "window", "top", 0),
+        ProfileReadInt(kSettingsFile, "window", "right", 0),
+        ProfileReadInt(kSettingsFile, "window", "bottom", 0)};
+    if (placement.IsRemembered() && !IsUsable(placement))
+        return {};
+    return placement;
 }
 
 void WriteWindowPlacement(const WindowPlacement& placement)
@@ -23,10 +70,25 @@ void WriteWindowPlacement(const WindowPlacement& placement)
     ProfileWriteStrings(kSettingsFile, "window", keys);
 }
 
+std::optional<WindowPlacement> PlacementOnScreens(const WindowPlacement& remembered,
+                                                  std::span<const ScreenArea> screens)
+{
+    if (!remembered.IsRemembered() || !IsUsable(remembered))
+        return std::nullopt;
+    if (screens.empty())
+        return remembered;
+    const auto most = std::ranges::max_element(
+        screens, {}, [&](const ScreenArea& screen) { return OverlapArea(remembered, screen); });
+    if (OverlapArea(remembered, *most) == 0)
+        return std::nullopt;
+    const auto [left, right] = FitSpan(remembered.left, remembered.right, most->left, most->right);
+    const auto [top, bottom] = FitSpan(remembered.top, remembered.bottom, most->top, most->bottom);
+    return WindowPlacement{left, top, right, bottom};
+}
+
 PaneSizes ReadPaneSizes()
 {
-    return {ProfileReadInt(kSettingsFile, "window", "center", 200),
-            ProfileReadInt(kSettingsFile, "window", "low", 200)};
+    return {ReadPaneSize("center"), ReadPaneSize("low")};
 }
 
 void WriteTreeWidth(int width)

@@ -3,7 +3,16 @@
 // The main window's remembered placement and pane sizes in [window] of the
 // settings file, and whether the information pane is shown ([user] pane).
 
+#include <optional>
+#include <span>
+
 namespace kavel {
+
+// The largest distance in pixels from the screen origin that a value read
+// from [window] may have. A larger one comes from a damaged file; keeping
+// every value within it keeps every sum and difference of two values within
+// int.
+inline constexpr int kPixelLimit = 1'000'000;
 
 struct WindowPlacement {
     int left = 0;
@@ -15,14 +24,32 @@ struct WindowPlacement {
     bool IsRemembered() const { return top != 0 && bottom != 0; }
 };
 
+// A remembered placement that is out of range or has no area reads as none.
 WindowPlacement ReadWindowPlacement();
 void WriteWindowPlacement(const WindowPlacement& placement);
+
+// The part of one screen that windows may use (without panels and docks), in
+// screen pixels; right and bottom lie just outside, as in WindowPlacement.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Where the window opens: the remembered placement, moved and if need be
+// shrunk to lie wholly within the screen it overlaps most. Nothing (the
+// default placement) when none is remembered or no screen shows any of it.
+// Without any screen to compare with, the remembered placement stays.
+std::optional<WindowPlacement> PlacementOnScreens(const WindowPlacement& remembered,
+                                                  std::span<const ScreenArea> screens);
 
 struct PaneSizes {
     int treeWidth = 200;    // [window] center
     int upperHeight = 200;  // [window] low
 };
 
+// Each size is kept within 0 and kPixelLimit.
 PaneSizes ReadPaneSizes();
 void WriteTreeWidth(int width);
 void WriteUpperHeight(int height);

@@ -3,11 +3,18 @@
 #include "window_rules/resource_ids.h"
 
 #include "app/about_dialog.h"
+#include "app/kavel_app.h"
+#include "app/status_progress.h"
 
+#include <QContextMenuEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+
+#include <ostream>
 
 namespace kavel {
 namespace {
@@ -162,10 +169,10 @@ TEST_F(MainFrame, AFailedSaveAtExitKeepsTheWindowAndItsData)
 TEST_F(MainFrame, RememberedPlacementAndPaneSizes)
 {
     Open(std::string(test::kSampleSettings) +
-         "[window]\r\nleft=50\r\ntop=60\r\nright=850\r\nbottom=660\r\ncenter=150\r\nlow=250\r\n");
+         "[window]\r\nleft=50\r\ntop=60\r\nright=650\r\nbottom=560\r\ncenter=150\r\nlow=250\r\n");
     frame->show();
     EXPECT_EQ(frame->pos(), QPoint(50, 60));
-    EXPECT_EQ(frame->size(), QSize(800, 600));
+    EXPECT_EQ(frame->size(), QSize(600, 500));
     EXPECT_EQ(tree().width(), 150);
 }
 
@@ -254,6 +261,180 @@ TEST_F(MainFrame, LockPaneDrawingStopsAndResumesPainting)
     EXPECT_TRUE(frame->updatesEnabled());
     EXPECT_TRUE(tree().updatesEnabled());
     EXPECT_TRUE(list().updatesEnabled());
+}
+
+}  // namespace
+}  // namespace kavel
+
+namespace kavel {
+namespace {
+
+// The tree's width and the upper row's height as the user sees them.
+QSize ShownPaneSizes(const CMainFrame& frame)
+{
+    QWidget* upperRow = frame.GetTreeView()->parentWidget();
+    return {frame.GetTreeView()->width(), upperRow->height()};
+}
+
+struct PaneCase {
+    const char* name;
+    const char* window;  // [window] keys before the first start
+    QSize shown;         // tree width and upper row height
+};
+
+void PrintTo(const PaneCase& paneCase, std::ostream* out)
+{
+    *out << paneCase.name;
+}
+
+class PaneSizesAcrossStarts : public test::WindowTest, public ::testing::WithParamInterface<PaneCase> {};
+
+// Each start builds the whole window again, as a new process would, shows
+// it, lets it lay out and runs the exit steps.
+TEST_P(PaneSizesAcrossStarts, StayExactlyAsSaved)
+{
+    Write("kavel.ini", std::string(test::kSampleSettings) + GetParam().window);
+    Write("kavel.dat", test::kSamplePeople);
+    for (int start = 1; start <= 3; ++start) {
+        CKavelDoc startDoc;
+        CMainFrame startFrame(startDoc);
+        startFrame.InitialUpdate();
+        startFrame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&startFrame));
+        EXPECT_EQ(ShownPaneSizes(startFrame), GetParam().shown) << "start " << start;
+        ASSERT_TRUE(startFrame.RunExitSteps());
+        const std::string ini = Read("kavel.ini");
+        EXPECT_NE(ini.find("center=" + std::to_string(GetParam().shown.width()) + "\r\n"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("low=" + std::to_string(GetParam().shown.height()) + "\r\n"), std::string::npos) << ini;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, PaneSizesAcrossStarts,
+    ::testing::Values(PaneCase{"FirstStart", "", QSize(200, 200)},
+                      PaneCase{"Saved", "[window]\r\ncenter=150\r\nlow=300\r\n", QSize(150, 300)},
+                      PaneCase{"SavedWithPlacement",
+                               "[window]\r\nleft=40\r\ntop=30\r\nright=840\r\nbottom=630\r\ncenter=260\r\nlow=120\r\n",
+                               QSize(260, 120)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFrame, ResizingTheWindowKeepsTreeWidthAndUpperHeight)
+{
+    Open(std::string(test::kSampleSettings) + "[window]\r\ncenter=150\r\nlow=250\r\n");
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->resize(frame->width() + 120, frame->height() + 90);
+    QTRY_COMPARE(ShownPaneSizes(*frame), QSize(150, 250));
+}
+
+// A window too small for the saved height squeezes the upper row; the saved
+// height stays for the next, larger window.
+TEST_F(MainFrame, ASqueezedUpperRowKeepsItsSavedHeight)
+{
+    Open(std::string(test::kSampleSettings) +
+         "[window]\r\nleft=40\r\ntop=30\r\nright=440\r\nbottom=230\r\ncenter=150\r\nlow=300\r\n");
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_LT(ShownPaneSizes(*frame).height(), 300);
+    ASSERT_TRUE(frame->RunExitSteps());
+    EXPECT_NE(Read("kavel.ini").find("low=300\r\n"), std::string::npos);
+}
+
+TEST_F(MainFrame, DraggingTheSplitterSavesTheNewHeight)
+{
+    Open(std::string(test::kSampleSettings) + "[window]\r\ncenter=150\r\nlow=250\r\n");
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    auto* outer = qobject_cast<QSplitter*>(frame->centralWidget());
+    ASSERT_NE(outer, nullptr);
+    QSplitterHandle* handle = outer->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(0, 40));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, 40));
+    QTRY_COMPARE(ShownPaneSizes(*frame).height(), 290);
+    ASSERT_TRUE(frame->RunExitSteps());
+    EXPECT_NE(Read("kavel.ini").find("low=290\r\n"), std::string::npos);
+}
+
+TEST_F(MainFrame, APlacementOffEveryScreenOpensOnTheScreen)
+{
+    Open(std::string(test::kSampleSettings) + "[window]\r\nleft=9000\r\ntop=9000\r\nright=9800\r\nbottom=9600\r\n");
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_TRUE(frame->screen()->availableGeometry().intersects(frame->frameGeometry()));
+}
+
+// The tray command stays disabled until the tray exists; its Ctrl+Down must
+// not reach the pane with the focus.
+TEST_F(MainFrame, ADisabledAcceleratorSwallowsItsKey)
+{
+    Open();
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_FALSE(frame->CommandAction(id::kToTrayKey)->isEnabled());
+    SelectRow(0);
+    for (QAbstractItemView* pane : std::initializer_list<QAbstractItemView*>{&tree(), &list()}) {
+        pane->setFocus();
+        const QModelIndex before = pane->currentIndex();
+        QTest::keyClick(pane, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(pane->currentIndex(), before) << pane->metaObject()->className();
+    }
+    // The same key without Ctrl is no command and moves as usual.
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_Down);
+    EXPECT_NE(tree().currentItem(), tree().RootItem());
+}
+
+TEST_F(MainFrame, ProgressClearsThePaneItUsed)
+{
+    Open();
+    for (const int pane : {0, 1}) {
+        frame->ShowStatusText("12,done");
+        {
+            CStatusProgress progress(*frame);
+            ASSERT_TRUE(progress.Create(pane, "読み込み中", 100));
+            EXPECT_EQ(frame->StatusPane(pane)->text(), "読み込み中");
+        }
+        EXPECT_TRUE(frame->StatusPane(pane)->text().isEmpty()) << pane;
+        EXPECT_EQ(frame->StatusPane(1 - pane)->text(), pane == 0 ? "12" : "done") << pane;
+    }
+}
+
+TEST_F(MainFrame, RightClickOnTheToolbarOffersNoWayToHideIt)
+{
+    Open();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    auto* toolBar = frame->findChild<QToolBar*>(QString::number(id::kMainResource));
+    ASSERT_NE(toolBar, nullptr);
+    const QPoint emptyEnd(toolBar->width() - 5, toolBar->height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, emptyEnd, toolBar->mapToGlobal(emptyEnd));
+    QApplication::sendEvent(toolBar, &rightClick);
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_EQ(popup, nullptr);
+    if (popup != nullptr)
+        popup->close();
+    EXPECT_TRUE(toolBar->isVisible());
+}
+
+TEST_F(MainFrame, LongGroupNamesHaveTheWholeNameAsTooltip)
+{
+    const std::string longName = "A very long group name that the narrow tree cannot show whole";
+    // The sample settings end in [tree], so the group joins them.
+    Open(std::string(test::kSampleSettings) + "code4=gl\r\nname4=" + longName + "\r\n");
+    SelectGroup(longName);
+    EXPECT_EQ(tree().currentItem()->toolTip(0), QString::fromStdString(longName));
+}
+
+TEST(Application, SetsNoDisplayNameForQtToAppendToTitles)
+{
+    SetUpApplication(*qApp);
+    EXPECT_EQ(QCoreApplication::applicationName(), "Kavel");
+    // The display name follows the application name only while none is set.
+    QCoreApplication::setApplicationName("probe");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
 }
 
 }  // namespace

@@ -68,5 +68,20 @@ TEST_F(KavelProcess, ASecondCopyEndsWithCodeOneAndWritesNothing)
     EXPECT_NE(Read("kavel.ini").find("[window]"), std::string::npos);
 }
 
+// Qt warns on the terminal when it has no runtime folder; the program gives it
+// the one its lock falls back to.
+TEST_F(KavelProcess, NoRuntimeFolderWarningWithoutXdgRuntimeDir)
+{
+    environment.remove("XDG_RUNTIME_DIR");
+    QProcess kavel;
+    Start(kavel);
+    // A copy of another test may hold the fallback lock; the warning would
+    // come before that check, so either end serves.
+    if (WaitForWindow())
+        ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+    ASSERT_TRUE(kavel.waitForFinished(10000));
+    EXPECT_FALSE(kavel.readAllStandardError().contains("XDG_RUNTIME_DIR"));
+}
+
 }  // namespace
 }  // namespace kavel

@@ -38,7 +38,7 @@ constexpr const char* kThreeGroups =
 TEST_F(KavelDoc, Version21FileRoundTripsByteForByte)
 {
     UseFixture("v21");
-    doc.LoadUsers();
+    ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Loaded);
     EXPECT_EQ(doc.FormatVersion(), 21);
     ASSERT_EQ(doc.People().size(), 3u);
     const UserRecord& taro = At(doc, 0);
@@ -64,7 +64,7 @@ TEST_F(KavelDoc, CutsLinesIntoTheColumnsOfAPerson)
           "\"b\",\"n\",\"g\",\"x\",\"O\",\r\n"
           "\"c\",\"say \",hi\",\"g\",\"1\",\r\n"
           "\"d\",\"only name\"");
-    doc.LoadUsers();
+    ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Loaded);
     ASSERT_EQ(doc.People().size(), 4u);
     EXPECT_EQ(At(doc, 0).spare(), "extra");
     EXPECT_EQ(At(doc, 0).memo2(), "y");
@@ -91,7 +91,7 @@ TEST_F(KavelDoc, OldFormatPeopleGetNewDistinctCodes)
         Write("kavel.ini", version);
         Write("kavel.dat", "\"same\",\"g1\",\"1\",\r\n\"same\",\"g1\",\"1\",\r\n\"other\",\"\",\"2\",\"B\",");
         CKavelDoc old;
-        old.LoadUsers();
+        ASSERT_EQ(old.LoadUsers().status, LoadStatus::Loaded);
         ASSERT_EQ(old.People().size(), 3u);
         std::set<std::string> codes;
         for (const PersonId id : old.People()) {

@@ -182,8 +182,9 @@ TEST(AtomicFileWriter, ReplacesTheFinalTargetOfALinkAndKeepsTheLink)
         EXPECT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(LinkTextOf(link), textBefore);
         EXPECT_EQ(ReadBytes(folder.File(c.target)), "new");
-        if (c.targetExists)
+        if (c.targetExists) {
             EXPECT_EQ(ModeOf(folder.File(c.target)), 0640u);
+        }
         EXPECT_EQ(NamesIn(folder.File("sync")), std::vector<std::string>{"book.dat"});
         EXPECT_TRUE(std::filesystem::equivalent(FinalLinkTarget(link), folder.File(c.target)));
     }

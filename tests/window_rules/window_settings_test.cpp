@@ -2,6 +2,10 @@
 
 #include "document_fixture.h"
 
+#include <optional>
+#include <ostream>
+#include <vector>
+
 namespace kavel {
 namespace {
 
@@ -31,6 +35,81 @@ TEST_F(WindowSettings, PlacementNeedsTopAndBottom)
     EXPECT_EQ(placement.right, 810);
     EXPECT_EQ(ReadPaneSizes().treeWidth, 180);
 }
+
+}  // namespace
+}  // namespace kavel
+
+namespace kavel {
+namespace {
+
+class DamagedWindowSettings : public test::ProgramFolderTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+// Values no screen arrangement makes, that would overflow the window's size
+// arithmetic, or that leave no area: the window then opens at its default.
+TEST_P(DamagedWindowSettings, GiveTheDefaultPlacement)
+{
+    Write("kavel.ini", std::string("[window]\r\n") + GetParam());
+    EXPECT_FALSE(ReadWindowPlacement().IsRemembered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, DamagedWindowSettings,
+    ::testing::Values("left=-2147483648\r\ntop=10\r\nright=2147483647\r\nbottom=500\r\n",
+                      "left=10\r\ntop=-2000000\r\nright=400\r\nbottom=500\r\n",
+                      "left=10\r\ntop=20\r\nright=400\r\nbottom=99999999999\r\n",
+                      "left=400\r\ntop=20\r\nright=10\r\nbottom=500\r\n",
+                      "left=10\r\ntop=500\r\nright=400\r\nbottom=500\r\n"));
+
+TEST_F(WindowSettings, PaneSizesStayWithinZeroAndThePixelLimit)
+{
+    Write("kavel.ini", "[window]\r\ncenter=-2147483648\r\nlow=2147483647\r\n");
+    EXPECT_EQ(ReadPaneSizes().treeWidth, 0);
+    EXPECT_EQ(ReadPaneSizes().upperHeight, kPixelLimit);
+}
+
+struct ScreenCase {
+    const char* name;
+    WindowPlacement remembered;
+    std::vector<ScreenArea> screens;
+    std::optional<WindowPlacement> expected;
+};
+
+void PrintTo(const ScreenCase& screenCase, std::ostream* out)
+{
+    *out << screenCase.name;
+}
+
+class Screens : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(Screens, PlacementLiesWhollyOnAScreenOrIsDropped)
+{
+    const ScreenCase& screenCase = GetParam();
+    const std::optional<WindowPlacement> placed = PlacementOnScreens(screenCase.remembered, screenCase.screens);
+    ASSERT_EQ(placed.has_value(), screenCase.expected.has_value());
+    if (!placed)
+        return;
+    EXPECT_EQ(placed->left, screenCase.expected->left);
+    EXPECT_EQ(placed->top, screenCase.expected->top);
+    EXPECT_EQ(placed->right, screenCase.expected->right);
+    EXPECT_EQ(placed->bottom, screenCase.expected->bottom);
+}
+
+const ScreenArea kLaptop{0, 0, 1366, 740};
+const ScreenArea kRightMonitor{1366, 0, 3286, 1050};
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, Screens,
+    ::testing::Values(
+        ScreenCase{"InsideStays", {50, 60, 850, 660}, {kLaptop}, WindowPlacement{50, 60, 850, 660}},
+        ScreenCase{"OnTheRemovedMonitorIsDropped", {1500, 100, 2300, 700}, {kLaptop}, std::nullopt},
+        ScreenCase{"PartlyOffIsMovedOn", {1000, 500, 1800, 1100}, {kLaptop}, WindowPlacement{566, 140, 1366, 740}},
+        ScreenCase{"LargerThanTheScreenIsShrunk", {-20, 30, 2000, 1200}, {kLaptop}, WindowPlacement{0, 0, 1366, 740}},
+        ScreenCase{"AcrossTwoGoesToTheOneShowingMore", {1200, 100, 2000, 700}, {kLaptop, kRightMonitor},
+                   WindowPlacement{1366, 100, 2166, 700}},
+        ScreenCase{"NotRememberedStaysDefault", {0, 0, 0, 0}, {kLaptop}, std::nullopt},
+        ScreenCase{"WithoutScreensStays", {50, 60, 850, 660}, {}, WindowPlacement{50, 60, 850, 660}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kavel
