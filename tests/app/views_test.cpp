@@ -5,6 +5,10 @@
 
 #include <QMenu>
 
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
 namespace kavel {
 namespace {
 
@@ -209,6 +213,39 @@ TEST_F(BrokenData, UndecodableBytesShowAsReplacementAndAreSavedUnchanged)
     EXPECT_EQ(model().CellText(1, 4).size(), 100000u);
     EXPECT_TRUE(frame->RunExitSteps());
     EXPECT_EQ(Read("kavel.dat"), people);
+}
+
+TEST_F(BrokenData, AnUnreadableBookEndsTheStartAndIsNeverSavedOver)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> spoil;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a folder named kavel.dat", [](const std::string& path) { std::filesystem::create_directory(path); }, false},
+        {"no read permission", [](const std::string& path) { std::ofstream(path) << "\"p1\",\"Taro\","; ::chmod(path.c_str(), 0); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;
+        std::filesystem::remove_all(Path("kavel.dat"));
+        Write("kavel.ini", test::kSampleSettings);
+        c.spoil(Path("kavel.dat"));
+        dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
+        CKavelDoc book;
+        EXPECT_FALSE(LoadAddressBook(book));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+        EXPECT_NE(dialogs.messages[0].text.indexOf("kavel.dat"), -1);
+        EXPECT_THROW(book.SaveUsers(), FileError);
+        EXPECT_EQ(Read("kavel.ini"), test::kSampleSettings);
+        EXPECT_TRUE(std::filesystem::exists(Path("kavel.dat")));
+        ::chmod(Path("kavel.dat").c_str(), 0644);
+    }
 }
 
 TEST_F(Views, ListFollowsTheDocumentsChanges)
