@@ -72,6 +72,7 @@ TEST_F(CopyTest, SystemDirectoryIsMadeWhenMissing)
 
 TEST_F(CopyTest, AMissingSourceAndAProgramInUseAreReported)
 {
+    dialogs.nextAnswers = {MessageAnswer::Ok};
     EXPECT_FALSE(Copy(3));
     EXPECT_EQ(MessageTexts(), std::vector<QString>{"missing.txt のコピーに失敗しました。"});
     EXPECT_EQ(dialogs.messages[0].caption, kDefaultCaption);
@@ -81,6 +82,7 @@ TEST_F(CopyTest, AMissingSourceAndAProgramInUseAreReported)
     fs::copy_file(StandInProgram(), install + "kavel");
     const std::string before = ReadBytes(install + "kavel");
     WriteSource("kavel", "new program", 0755);
+    dialogs.nextAnswers = {MessageAnswer::Ok};
     {
         RunningProgram running(install + "kavel");
         EXPECT_FALSE(Copy(1));

@@ -43,6 +43,7 @@ TEST_F(FolderTest, RootsAndRelativePathsAreRefused)
     };
     for (const auto& [typed, message] : cases) {
         dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
         EXPECT_FALSE(ValidateInstallFolder(g, typed)) << typed;
         ASSERT_EQ(dialogs.messages.size(), 1u) << typed;
         EXPECT_EQ(dialogs.messages[0].text, message) << typed;
@@ -84,6 +85,7 @@ TEST_F(FolderTest, LevelsThatCannotBeMadeAreReported)
     };
     for (const auto& [typed, message] : cases) {
         dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
         EXPECT_FALSE(ValidateInstallFolder(g, typed));
         EXPECT_EQ(MessageTexts(), std::vector<QString>{message});
     }

@@ -52,6 +52,7 @@ TEST_F(InstallStepsTest, AMissingSourceIsReportedAndTheNextFileCopied)
     WriteSource("kavel.png", "png");
     SetupState g = LoadedState();
     g.g_bStartMenu = false;
+    dialogs.nextAnswers = {MessageAnswer::Ok};
     RunAllSteps(g);
     EXPECT_EQ(MessageTexts(), std::vector<QString>{"gone.txt のコピーに失敗しました。"});
     EXPECT_EQ(Listing(g.g_szInstallDir), (std::vector<std::string>{"kavel", "kavel.png", "setup.INF", "setup.run"}));

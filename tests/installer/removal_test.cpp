@@ -96,7 +96,7 @@ TEST_F(RemovalTest, YesToEveryQuestionRemovesEverythingButTheSystemFiles)
 
 TEST_F(RemovalTest, NoKeepsTheFileAndItsFolders)
 {
-    dialogs.nextAnswers = {MessageAnswer::No, MessageAnswer::Yes};
+    dialogs.nextAnswers = {MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Ok};
     EXPECT_FALSE(RemoveInstallation(g));
 
     EXPECT_EQ(MessageTexts(),
@@ -144,6 +144,7 @@ TEST_F(RemovalTest, RegEntriesWithAnotherRootAreReportedAndSkipped)
 TEST_F(RemovalTest, TheRunningProgramStopsTheRemovalForAnotherTry)
 {
     fs::copy_file(StandInProgram(), install + "kavel", fs::copy_options::overwrite_existing);
+    dialogs.nextAnswers = {MessageAnswer::Ok, MessageAnswer::Ok};
     {
         RunningProgram running(install + "kavel");
         EXPECT_FALSE(RemoveInstallation(g));
@@ -208,6 +209,7 @@ TEST_F(RemovalTest, OneFileIsDeletedOrReported)
     EXPECT_TRUE(DeleteOneFile(g, install + "not-there"));
     EXPECT_TRUE(DeleteOneFile(g, install + "kavel.ini"));
     EXPECT_FALSE(fs::exists(install + "kavel.ini"));
+    dialogs.nextAnswers = {MessageAnswer::Ok};
     EXPECT_FALSE(DeleteOneFile(g, install + "data"));
     EXPECT_EQ(MessageTexts(),
               std::vector<QString>{FromNative(install) + "dataの削除に失敗しました。このファイルをスキップして処理を続行します。"});
@@ -238,6 +240,7 @@ TEST_F(AskRemovalTest, OkCopiesTheProgramOutAndStartsTheCopyWithX)
         g.g_bResident = resident;
         dialogs.messages.clear();
         launcher.starts.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
         AskAndStartRemoval(g, self);
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -261,6 +264,7 @@ TEST_F(AskRemovalTest, CancelChangesNothingAndAFailedStartIsReported)
 
     dialogs.messages.clear();
     launcher.startSucceeds = false;
+    dialogs.nextAnswers = {MessageAnswer::Ok, MessageAnswer::Ok};
     AskAndStartRemoval(g, self);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, "アンインストール用プログラムの起動に失敗しました。手動で削除してください。");

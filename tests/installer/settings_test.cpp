@@ -146,6 +146,7 @@ TEST_F(SettingsTest, MissingFileTitleOrFolderIsReportedAndRefused)
         if (settings)
             WriteSettings(*settings);
         dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
         SetupState g;
         SetSourcePath(g, source + "setup.run");
         EXPECT_FALSE(LoadSettings(g));

@@ -163,6 +163,7 @@ TEST_F(WizardTest, FolderPickerStartsAtHomeAndARefusedFolderKeepsThePage)
     EXPECT_EQ(Control<QLineEdit>(id::kFolderEdit)->text(), FromNative(home) + "/Apps/");
 
     Control<QLineEdit>(id::kFolderEdit)->setText("/");
+    dialogs.nextAnswers = {MessageAnswer::Ok};
     wizard.next();
     EXPECT_EQ(PageNumber(), "100");
     EXPECT_EQ(MessageTexts(), std::vector<QString>{"ルートディレクトリにはインストールできません。"});
@@ -215,6 +216,7 @@ TEST_F(WizardTest, CancelDuringTheCopyKeepsWhatWasCopiedAndMakesNothingElse)
     fs::remove(source + "kavel.html");
     InterruptingDialogs interrupting;
     interrupting.onMessage = [this] { wizard.reject(); };
+    interrupting.nextAnswers = {MessageAnswer::Ok};
     wizard.show();
     wizard.next();
     Control<QLineEdit>(id::kFolderEdit)->setText(FromNative(home) + "/Kavel");
@@ -311,6 +313,7 @@ TEST_F(UninstallTest, ModeXRefusesAPathThatLeadsToNoInstallFolder)
     };
     for (const auto& arguments : cases) {
         dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
         EXPECT_EQ(RunSetup(install + "setup.run", arguments), 1) << JoinArguments(arguments);
         EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイルが壊れているか、または見つかりません。"});
     }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace kavel {
@@ -18,12 +19,26 @@ TEST(Dialogs, ScriptedAnswersAreGivenAndRequestsRecorded)
     EXPECT_EQ(ShowMessage(nullptr, "text", "caption", MessageButtons::YesNo, MessageIcon::Question,
                           MessageAnswer::No),
               MessageAnswer::No);
-    EXPECT_EQ(ShowMessage(nullptr, "second", "c", MessageButtons::YesNo), MessageAnswer::Yes);
+
+    // A box nobody scripted fails the test but still gets its default answer.
+    MessageAnswer unscripted = MessageAnswer::Yes;
+    EXPECT_NONFATAL_FAILURE(unscripted = ShowMessage(nullptr, "second", "c", MessageButtons::YesNo,
+                                                     MessageIcon::Question, MessageAnswer::No),
+                            "a message box the test did not expect: c: second");
+    EXPECT_EQ(unscripted, MessageAnswer::No);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, "text");
     EXPECT_EQ(dialogs.messages[0].caption, "caption");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(dialogs.messages[0].defaultButton, MessageAnswer::No);
+
+    // An answer nobody asked for fails the test when the script ends.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            test::ScriptedDialogs unused;
+            unused.nextAnswers = {MessageAnswer::Ok};
+        },
+        "1 scripted message box answers left unused");
 }
 
 // The real box: caption, text, buttons, icon and default button reach Qt,
