@@ -165,12 +165,22 @@ void CKavelDoc::UpdateUser(PersonId id, UserRecord person)
     Changed(updated);
 }
 
+std::vector<PersonId> CKavelDoc::PeopleStillHere(std::span<const PersonId> people) const
+{
+    std::vector<PersonId> present;
+    std::vector<bool> seen(m_slots.size());
+    for (const PersonId id : people) {
+        if (Person(id) == nullptr || seen[SlotOf(id)])
+            continue;
+        seen[SlotOf(id)] = true;
+        present.push_back(id);
+    }
+    return present;
+}
+
 void CKavelDoc::MoveUsersToGroup(std::span<const PersonId> people, std::string_view groupCode)
 {
-    std::vector<PersonId> moved;
-    for (const PersonId id : people)
-        if (Person(id) != nullptr)
-            moved.push_back(id);
+    const std::vector<PersonId> moved = PeopleStillHere(people);
     if (moved.empty())
         return;
     const ChangeNotice updated{DocumentChange::PeopleUpdated, moved};
@@ -182,10 +192,7 @@ void CKavelDoc::MoveUsersToGroup(std::span<const PersonId> people, std::string_v
 
 void CKavelDoc::DeleteUsers(std::span<const PersonId> people)
 {
-    std::vector<PersonId> removed;
-    for (const PersonId id : people)
-        if (Person(id) != nullptr && std::find(removed.begin(), removed.end(), id) == removed.end())
-            removed.push_back(id);
+    const std::vector<PersonId> removed = PeopleStillHere(people);
     if (removed.empty())
         return;
     const ChangeNotice notice{DocumentChange::PeopleRemoved, removed};

@@ -109,6 +109,8 @@ public:
 private:
     PersonId AppendPerson(std::unique_ptr<UserRecord> person);
     UserRecord* MutablePerson(PersonId id);
+    // `people` without the deleted ones and without repeats.
+    std::vector<PersonId> PeopleStillHere(std::span<const PersonId> people) const;
     bool IsCodeInUse(std::string_view code) const;
     void AboutToChange(const ChangeNotice& notice);
     void Changed(const ChangeNotice& notice);

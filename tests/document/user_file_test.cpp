@@ -259,6 +259,7 @@ namespace kavel {
 namespace {
 
 using test::Sjis;
+using test::NamesIn;
 using test::WriteBytes;
 
 // An old-format book (no code column) of a few people, one without a name.
@@ -270,15 +271,6 @@ ino_t InodeOf(const std::string& path)
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_ino;
-}
-
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 UserList TwoPeople()

@@ -130,16 +130,8 @@ namespace kavel {
 namespace {
 
 using test::TempFolder;
+using test::NamesIn;
 using test::WriteBytes;
-
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string LinkTextOf(const std::string& path)
 {

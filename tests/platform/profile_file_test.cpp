@@ -19,6 +19,7 @@ namespace {
 
 namespace profile = kavel::profile;
 using kavel::test::FileExists;
+using kavel::test::NamesIn;
 using kavel::test::ReadBytes;
 using kavel::test::TempFolder;
 using kavel::test::WriteBytes;
@@ -78,14 +79,6 @@ mode_t ModeOf(const std::string& path)
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_mode & 07777;
-}
-
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
 }
 
 struct ReadCase {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kavel::test {
 
@@ -27,6 +28,8 @@ void WriteBytes(const std::string& path, std::string_view bytes);
 // The file's bytes; fails the test when it cannot be read.
 std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder);
 // The bytes of a fixture file below tests/data.
 std::string ReadFixture(std::string_view relativePath);
 
