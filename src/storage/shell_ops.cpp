@@ -1,18 +1,28 @@
 #include "storage/shell_ops.h"
 
+#include "platform/cp932.h"
 #include "platform/shell.h"
 
 namespace kavel {
 
-void ShellOpen(const std::string& target)
+namespace {
+
+void OpenCp932Url(const std::string& url)
 {
-    CurrentShell().Open(target);
+    CurrentShell().Open(cp932::ToUtf8(url));
+}
+
+}  // namespace
+
+void ShellOpen(const std::filesystem::path& file)
+{
+    CurrentShell().Open(file.native());
 }
 
 void OpenUrl(const std::string& url)
 {
     if (url.find("http://") != std::string::npos && url.size() > 10)
-        ShellOpen(url);
+        OpenCp932Url(url);
 }
 
 void SendMail(const std::string& address, const std::string& displayName)
@@ -20,9 +30,9 @@ void SendMail(const std::string& address, const std::string& displayName)
     if (address.find('@') == std::string::npos || address.size() <= 5)
         return;
     if (displayName.empty())
-        ShellOpen("mailto:" + address);
+        OpenCp932Url("mailto:" + address);
     else
-        ShellOpen("mailto:" + displayName + "<" + address + ">");
+        OpenCp932Url("mailto:" + displayName + "<" + address + ">");
 }
 
 }  // namespace kavel
