@@ -6,13 +6,15 @@
 #include "platform/gui/translations.h"
 #include "platform/single_instance.h"
 
+#include <kavel_version.h>
+
 namespace kavel {
 
 CKavelApp::CKavelApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("Kavel");
     setApplicationDisplayName("カヴェル");
-    setApplicationVersion("2.1.0.1");
+    setApplicationVersion(version::kFull);
     setOrganizationName("tarvo");
     setWindowIcon(QIcon(":/kavel/icons/app.svg"));
     InstallJapaneseQtTexts(*this);
