@@ -5,24 +5,15 @@
 
 namespace kavel {
 
-namespace {
-
-void OpenCp932Url(const std::string& url)
+void ShellOpen(const std::string& target)
 {
-    CurrentShell().Open(cp932::ToUtf8(url));
-}
-
-}  // namespace
-
-void ShellOpen(const std::filesystem::path& file)
-{
-    CurrentShell().Open(file.native());
+    CurrentShell().Open(target);
 }
 
 void OpenUrl(const std::string& url)
 {
     if (url.find("http://") != std::string::npos && url.size() > 10)
-        OpenCp932Url(url);
+        ShellOpen(cp932::ToUtf8(url));
 }
 
 void SendMail(const std::string& address, const std::string& displayName)
@@ -30,9 +21,9 @@ void SendMail(const std::string& address, const std::string& displayName)
     if (address.find('@') == std::string::npos || address.size() <= 5)
         return;
     if (displayName.empty())
-        OpenCp932Url("mailto:" + address);
+        ShellOpen(cp932::ToUtf8("mailto:" + address));
     else
-        OpenCp932Url("mailto:" + displayName + "<" + address + ">");
+        ShellOpen(cp932::ToUtf8("mailto:" + displayName + "<" + address + ">"));
 }
 
 }  // namespace kavel

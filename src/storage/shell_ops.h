@@ -5,13 +5,12 @@
 // reported. Addresses and names are CP932 texts as the records hold them;
 // the desktop receives them in UTF-8.
 
-#include <filesystem>
 #include <string>
 
 namespace kavel {
 
-// Hands a file to the desktop.
-void ShellOpen(const std::filesystem::path& file);
+// Hands a native path or a URL, in UTF-8, to the desktop.
+void ShellOpen(const std::string& target);
 
 // Opens `url` when it contains "http://" and is longer than 10 bytes.
 void OpenUrl(const std::string& url);
