@@ -49,6 +49,9 @@ void CopyStep(SetupState& g)
     }
 }
 
+// The title stays CP932; the UninstallString keeps the install folder's native
+// bytes, since only this program reads it and the folder may hold characters
+// that CP932 has not.
 bool RegisterUninstall(const SetupState& g)
 {
     const std::string uninstall = "\"" + g.g_szInstallDir + g.g_szSelfName + "\" /r";
