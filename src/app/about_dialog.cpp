@@ -2,6 +2,8 @@
 
 #include "window_rules/resource_ids.h"
 
+#include <kavel_version.h>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -14,14 +16,14 @@ namespace kavel {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(id::kAboutDialog));
-    setWindowTitle("Kavel Version 2.1");
+    setWindowTitle(QString("Kavel Version ") + version::kShown);
 
     auto* icon = new QLabel;
     icon->setObjectName(QString::number(id::kMainResource));
     icon->setPixmap(QIcon(":/kavel/icons/app.svg").pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* notice = new QLabel("カヴェル バージョン 2.1\nCopyright (C) 2026 カヴェルの開発者たち");
+    auto* notice = new QLabel(QString("カヴェル バージョン %1\nCopyright (C) 2026 カヴェルの開発者たち").arg(version::kShown));
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

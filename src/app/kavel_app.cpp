@@ -10,6 +10,8 @@
 #include "platform/gui/ui_font.h"
 #include "platform/single_instance.h"
 
+#include <kavel_version.h>
+
 namespace kavel {
 
 namespace {
@@ -46,7 +48,7 @@ bool LoadAddressBook(CKavelDoc& doc)
 void SetUpApplication(QApplication& application)
 {
     QApplication::setApplicationName("Kavel");
-    QApplication::setApplicationVersion("2.1.0.1");
+    QApplication::setApplicationVersion(version::kFull);
     QApplication::setOrganizationName("tarvo");
     QApplication::setWindowIcon(QIcon(":/kavel/icons/app.svg"));
     InstallJapaneseQtTexts(application);

@@ -184,7 +184,7 @@ void RecoverInterruptedSave()
     const std::string target = FinalLinkTarget(ProgramFilePath(kUserFile));
     SettlePendingSave(target);
     for (const std::string& folder :
-         {GetProgramFolder(), FolderOf(target), FolderOf(FinalLinkTarget(SettingsPath()))})
+         {GetProgramFolder().native(), FolderOf(target), FolderOf(FinalLinkTarget(SettingsPath()))})
         RemoveStaleTemporaryFiles(folder);
 }
 

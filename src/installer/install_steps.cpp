@@ -6,7 +6,7 @@
 #include "installer/registry_store.h"
 #include "installer/settings.h"
 #include "installer/shortcuts.h"
-#include "platform/cp932.h"
+#include "platform/native_path.h"
 #include "platform/shell.h"
 
 #include <string>
@@ -49,6 +49,9 @@ void CopyStep(SetupState& g)
     }
 }
 
+// The title stays CP932; the UninstallString keeps the install folder's native
+// bytes, since only this program reads it and the folder may hold characters
+// that CP932 has not.
 bool RegisterUninstall(const SetupState& g)
 {
     const std::string uninstall = "\"" + g.g_szInstallDir + g.g_szSelfName + "\" /r";
@@ -68,9 +71,9 @@ void FinishInstall(SetupState& g)
     const std::string open = ReadSetting(g, "Install", "Open");
     if (open.empty())
         return;
-    // The shell takes CP932 text; a relative name lies in the install folder.
-    const std::string folder = open.starts_with('/') ? std::string() : cp932::FromUtf8(g.g_szInstallDir).bytes;
-    CurrentShell().Open(folder + cp932::ReplaceSingleByteChar(open, '\\', '/'));
+    // A relative name lies in the install folder.
+    const std::string document = PathFromCp932(open).native();
+    CurrentShell().Open(open.starts_with('/') ? document : g.g_szInstallDir + document);
 }
 
 }  // namespace kavel::setup

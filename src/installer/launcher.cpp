@@ -1,19 +1,13 @@
 #include "installer/launcher.h"
 
-#include "installer/messages.h"
-
-#include <QProcess>
-#include <QStringList>
+#include "platform/detached_process.h"
 
 namespace kavel::setup {
 
 bool DetachedLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& folder)
 {
-    QStringList list;
-    for (const std::string& argument : arguments)
-        list.append(FromNative(argument));
-    return QProcess::startDetached(FromNative(program), list, FromNative(folder));
+    return StartDetached(program, arguments, folder);
 }
 
 }  // namespace kavel::setup

@@ -24,11 +24,6 @@ std::string AddBackslash(std::string path)
     return path;
 }
 
-std::string NativeName(std::string_view cp932)
-{
-    return cp932::ToUtf8(cp932::ReplaceSingleByteChar(cp932, '\\', '/'));
-}
-
 std::string SafeFileName(std::string_view cp932)
 {
     std::string name = cp932::ToUtf8(cp932);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Path text for the setup program. Names in the settings file are CP932 with
-// Windows backslashes; on disk they become native UTF-8 names with "/".
+// Windows backslashes; PathFromCp932 makes them native UTF-8 names with "/".
 // Every separator search steps over double-byte characters, so the 0x5C that
 // ends "ソ" (83 5C) is never taken for a backslash.
 
@@ -20,10 +20,6 @@ bool IsInsideDbcsChar(std::string_view text, std::size_t pos);
 
 // `path` ending in one "/": appended unless the last character already is one.
 std::string AddBackslash(std::string path);
-
-// A relative name from the settings file as a native path: backslashes
-// become "/" and the text becomes UTF-8.
-std::string NativeName(std::string_view cp932);
 
 // A title or shortcut name as one native file name: UTF-8, with "/" (which
 // would lead into another folder) replaced by "_".

@@ -4,11 +4,17 @@
 #include "installer/path_text.h"
 #include "installer/registry_store.h"
 #include "installer/system_folders.h"
+#include "platform/native_path.h"
 #include "platform/profile_file.h"
 
 namespace kavel::setup {
 
 namespace {
+
+std::string NativeName(std::string_view cp932)
+{
+    return PathFromCp932(cp932).native();
+}
 
 std::string ReadEntry(const SetupState& g, std::string_view section, int i)
 {

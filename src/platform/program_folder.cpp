@@ -1,19 +1,22 @@
 #include "program_folder.h"
 
 #include <climits>
+#include <string>
 #include <unistd.h>
 
 namespace kavel {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::string& OverriddenFolder()
+fs::path& OverriddenFolder()
 {
-    static std::string folder;
+    static fs::path folder;
     return folder;
 }
 
-std::string ExecutableFolder()
+fs::path ExecutableFolder()
 {
     std::string path(PATH_MAX, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
@@ -28,22 +31,23 @@ std::string ExecutableFolder()
 
 }  // namespace
 
-std::string ProgramFolderPath()
+fs::path ProgramFolderPath()
 {
     if (!OverriddenFolder().empty())
         return OverriddenFolder();
-    static const std::string executableFolder = ExecutableFolder();
+    static const fs::path executableFolder = ExecutableFolder();
     return executableFolder;
 }
 
-void SetProgramFolder(std::string folder)
+void SetProgramFolder(fs::path folder)
 {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    OverriddenFolder() = std::move(folder);
+    std::string text = folder.native();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    OverriddenFolder() = std::move(text);
 }
 
-ScopedProgramFolder::ScopedProgramFolder(std::string folder) : m_previous(OverriddenFolder())
+ScopedProgramFolder::ScopedProgramFolder(fs::path folder) : m_previous(OverriddenFolder())
 {
     SetProgramFolder(std::move(folder));
 }

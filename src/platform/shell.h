@@ -13,7 +13,7 @@ namespace kavel {
 class Shell {
 public:
     virtual ~Shell() = default;
-    // `target` is CP932 text.
+    // `target` is a native path or a URL, in UTF-8, as xdg-open takes it.
     virtual void Open(const std::string& target) = 0;
 };
 

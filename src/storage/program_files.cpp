@@ -1,7 +1,7 @@
 #include "storage/program_files.h"
 
-#include "platform/cp932.h"
 #include "platform/file_error.h"
+#include "platform/native_path.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 namespace kavel {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,20 +24,22 @@ bool IsFolder(const std::string& path)
 
 }  // namespace
 
-std::string GetProgramFolder()
+fs::path GetProgramFolder()
 {
     return ProgramFolderPath();
 }
 
-std::string ProgramFilePath(std::string_view name)
+// Joined as text: a name that starts with a backslash still lies below the
+// program folder, where the "/" operator would make it absolute.
+fs::path ProgramFilePath(std::string_view name)
 {
-    return ProgramFolderPath() + "/" + cp932::ReplaceSingleByteChar(name, '\\', '/');
+    return ProgramFolderPath().native() + "/" + PathFromCp932(name).native();
 }
 
-std::string ResolveProfilePath(std::string_view file)
+fs::path ResolveProfilePath(std::string_view file)
 {
     if (!file.empty() && file.front() == '/')
-        return std::string(file);
+        return PathFromCp932(file);
     return ProgramFilePath(file);
 }
 
@@ -74,16 +78,17 @@ std::string NumberToText(long number)
     return std::to_string(number);
 }
 
-void CreateEmptyFile(const std::string& path)
+void CreateEmptyFile(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw FileError(path, ErrnoText(errno));
+        throw FileError(path.native(), ErrnoText(errno));
     ::close(fd);
 }
 
-void CreateFolderPath(const std::string& path)
+void CreateFolderPath(const fs::path& folder)
 {
+    const std::string& path = folder.native();
     if (IsFolder(path))
         return;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;

@@ -4,6 +4,7 @@
 // files named relative to it, and folder and file creation.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <span>
@@ -12,16 +13,17 @@
 namespace kavel {
 
 // The folder of the running executable, without a trailing separator.
-std::string GetProgramFolder();
+std::filesystem::path GetProgramFolder();
 
-// The program folder joined with `name`, whose backslashes become the native
-// separator ("data\\user\\userfile.dat" lies in <program folder>/data/user).
-// A name ending in a backslash gives a folder path ending in a separator.
-std::string ProgramFilePath(std::string_view name);
+// The program folder joined with `name`, a CP932 name whose backslashes become
+// the native separator ("data\\user\\userfile.dat" lies in <program
+// folder>/data/user). A name ending in a backslash gives a folder path ending
+// in a separator.
+std::filesystem::path ProgramFilePath(std::string_view name);
 
-// A profile file name as a full path: one beginning with "/" is taken as it
-// is, any other name lies in the program folder.
-std::string ResolveProfilePath(std::string_view file);
+// A profile file name (CP932) as a full path: one beginning with "/" is taken
+// as it is, any other name lies in the program folder.
+std::filesystem::path ResolveProfilePath(std::string_view file);
 
 // The value, or the default when the file, section or key is missing.
 std::string ProfileReadString(std::string_view file, std::string_view section,
@@ -43,11 +45,11 @@ std::string NumberToText(long number);
 
 // Creates `path` or truncates it to length 0. Raises FileError naming the
 // path and the reason.
-void CreateEmptyFile(const std::string& path);
+void CreateEmptyFile(const std::filesystem::path& path);
 
-// Creates every missing folder along `path`. The part after the last
+// Creates every missing folder along `folder`. The part after the last
 // separator is never created, so callers pass folder paths ending in "/".
 // Failures are ignored: the caller notices when it uses the folder.
-void CreateFolderPath(const std::string& path);
+void CreateFolderPath(const std::filesystem::path& folder);
 
 }  // namespace kavel

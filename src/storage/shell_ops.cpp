@@ -1,5 +1,6 @@
 #include "storage/shell_ops.h"
 
+#include "platform/cp932.h"
 #include "platform/shell.h"
 
 namespace kavel {
@@ -12,7 +13,7 @@ void ShellOpen(const std::string& target)
 void OpenUrl(const std::string& url)
 {
     if (url.find("http://") != std::string::npos && url.size() > 10)
-        ShellOpen(url);
+        ShellOpen(cp932::ToUtf8(url));
 }
 
 void SendMail(const std::string& address, const std::string& displayName)
@@ -20,9 +21,9 @@ void SendMail(const std::string& address, const std::string& displayName)
     if (address.find('@') == std::string::npos || address.size() <= 5)
         return;
     if (displayName.empty())
-        ShellOpen("mailto:" + address);
+        ShellOpen(cp932::ToUtf8("mailto:" + address));
     else
-        ShellOpen("mailto:" + displayName + "<" + address + ">");
+        ShellOpen(cp932::ToUtf8("mailto:" + displayName + "<" + address + ">"));
 }
 
 }  // namespace kavel

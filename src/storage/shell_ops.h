@@ -2,13 +2,14 @@
 
 // Opening files, web pages and the mailer for the user. Targets that fail the
 // checks below are ignored without a message; failures of the desktop are not
-// reported.
+// reported. Addresses and names are CP932 texts as the records hold them;
+// the desktop receives them in UTF-8.
 
 #include <string>
 
 namespace kavel {
 
-// Hands a path, URL or mailto URL to the desktop.
+// Hands a native path or a URL, in UTF-8, to the desktop.
 void ShellOpen(const std::string& target);
 
 // Opens `url` when it contains "http://" and is longer than 10 bytes.

@@ -3,8 +3,10 @@
 
 #include "setup_fixture.h"
 
+#include "installer/folders.h"
 #include "installer/install_steps.h"
 #include "installer/registry_store.h"
+#include "installer/removal.h"
 #include "installer/settings.h"
 #include "installer/shortcuts.h"
 #include "platform/cp932.h"
@@ -170,6 +172,49 @@ TEST_F(InstallStepsTest, FinishStartsTheProgramInTheInstallFolderAndOpensTheDocu
     launcher.starts.clear();
     FinishInstall(empty);
     EXPECT_TRUE(launcher.starts.empty());
+}
+
+// Characters CP932 cannot hold ("✓", "😀") in the install folder, and a
+// document name whose second byte is 0x5C ("表"): installed, started, opened,
+// offered again to the next setup and removed, each under the real name.
+TEST_F(InstallStepsTest, AnInstallFolderOutsideCp932WorksFromInstallToRemoval)
+{
+    WriteSettings("[Install]\r\nTitle=カヴェル\r\nFolder=Kavel\r\nOpen=doc\\表.txt\r\n"
+                  "1=kavel\r\n2=doc\\表.txt\r\n[Group]\r\n1=カヴェル,kavel,/x\r\n");
+    WriteSource("setup.run", "setup", 0755);
+    WriteSource("kavel", "kavel", 0755);
+    WriteSource("doc/表.txt", "document");
+    SetupState g = LoadedState();
+    const std::string install = home + "/アプリ/Kavel✓😀/";
+    ASSERT_TRUE(ValidateInstallFolder(g, home + "/アプリ/Kavel✓😀"));
+    EXPECT_EQ(g.g_szInstallDir, install);
+    g.g_bDesktop = true;
+    RunAllSteps(g);
+    FinishInstall(g);
+
+    EXPECT_EQ(Listing(install), (std::vector<std::string>{"doc", "kavel", "setup.INF", "setup.run"}));
+    EXPECT_EQ(ReadBytes(install + "doc/表.txt"), "document");
+    EXPECT_EQ(ReadBytes(dataHome + "/applications/カヴェル/カヴェル.desktop"),
+              "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=" + install + "kavel /x\nPath="
+                  + install + "\n");
+    EXPECT_EQ(ReadBytes(desktop + "/カヴェル.desktop"),
+              "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=" + install + "kavel\nPath="
+                  + install + "\n");
+    EXPECT_EQ(launcher.starts, (std::vector<StartRecord>{{install + "kavel", {}, install}}));
+    EXPECT_EQ(shell.opened, std::vector<std::string>{install + "doc/表.txt"});
+    EXPECT_EQ(LoadedState().g_szInstallDir, install);
+
+    SetupState removing;
+    SetSourcePath(removing, install + "setup.run");
+    ASSERT_TRUE(LoadSettings(removing));
+    removing.g_szInstallDir = removing.g_szSourceDir;
+    EXPECT_TRUE(RemoveInstallation(removing));
+    EXPECT_FALSE(fs::exists(install));
+    EXPECT_TRUE(fs::is_directory(home + "/アプリ"));
+    EXPECT_EQ(Listing(desktop), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dataHome + "/applications/カヴェル"));
+    EXPECT_EQ(ReadBytes(RegistryFilePath()), "");
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ namespace fs = std::filesystem;
 TEST(DetachedLauncher, StartsWithTheArgumentsAsGivenInTheFolder)
 {
     TempFolder temp;
-    const std::string folder = temp.File("work dir");
+    const std::string folder = temp.File("work dir ✓😀");
     fs::create_directories(folder);
     const std::string report = temp.File("report");
     DetachedLauncher launcher;
-    ASSERT_TRUE(launcher.Start(StandInProgram(), {report, "x", "/a b/$HOME;`id`", "*"}, folder));
+    ASSERT_TRUE(launcher.Start(StandInProgram(), {report, "x", "-n", "", "/a b/$HOME;`id`", "*"}, folder));
     // The started program is nobody's child to wait for: the report is
     // complete once the program has closed it, which it does last.
     std::string text;
@@ -27,8 +27,9 @@ TEST(DetachedLauncher, StartsWithTheArgumentsAsGivenInTheFolder)
         if (FileExists(report))
             text = ReadBytes(report);
     }
-    EXPECT_EQ(text, folder + "\nx\n/a b/$HOME;`id`\n*\n");
+    EXPECT_EQ(text, folder + "\nx\n-n\n\n/a b/$HOME;`id`\n*\n");
     EXPECT_FALSE(launcher.Start(temp.File("missing"), {}, folder));
+    EXPECT_FALSE(launcher.Start(StandInProgram(), {report}, temp.File("missing folder")));
 }
 
 }  // namespace

@@ -73,10 +73,8 @@ TEST(PathText, AddBackslashNeverTakesATrailByteForASeparator)
         EXPECT_EQ(AddBackslash(path), expected) << path;
 }
 
-TEST(PathText, NativeNamesTurnBackslashesButNotTrailBytesIntoSeparators)
+TEST(PathText, SafeFileNamesStayInTheirFolder)
 {
-    EXPECT_EQ(NativeName("data\\user\\a.dat"), "data/user/a.dat");
-    EXPECT_EQ(NativeName("\x83\x5C\\a.txt"), "ソ/a.txt");
     EXPECT_EQ(SafeFileName(cp932::Literal("カヴェル/削除")), "カヴェル_削除");
 }
 

@@ -3,12 +3,16 @@
 #include "support/recording_shell.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kavel {
 namespace {
@@ -45,15 +49,38 @@ private:
     std::string m_previousPath;
 };
 
-TEST(XdgOpenShell, StartsXdgOpenWithTheTargetInUtf8AndLeavesNoChild)
+// True once no process has this one as its parent, waiting up to ten
+// seconds: a started program that ended and was never reaped stays a zombie
+// child for good.
+bool NoChildLeft()
+{
+    const std::string parent = std::to_string(::getpid());
+    for (int i = 0; i < 1000; ++i) {
+        bool child = false;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            // pid (name) state ppid ...: the name may hold spaces and ")".
+            std::istringstream fields(line.substr(std::min(line.size(), line.rfind(')') + 1)));
+            std::string state;
+            std::string ppid;
+            fields >> state >> ppid;
+            child = child || ppid == parent;
+        }
+        if (!child)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(XdgOpenShell, StartsXdgOpenWithTheTargetAsOneArgumentAndLeavesNoChild)
 {
     FakeXdgOpen fake;
-    XdgOpenShell().Open("/tmp/\x83\x4A\x83\x94\x83\x46\x83\x8B $(touch x) a.txt");
-    EXPECT_EQ(fake.Arguments(), "/tmp/カヴェル $(touch x) a.txt\n");
-
-    errno = 0;
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
+    XdgOpenShell().Open("/tmp/カヴェル✓ $(touch x) a.txt");
+    EXPECT_EQ(fake.Arguments(), "/tmp/カヴェル✓ $(touch x) a.txt\n");
+    EXPECT_TRUE(NoChildLeft());
 }
 
 TEST(XdgOpenShell, ATargetStartingWithADashIsNotAnOption)

@@ -35,20 +35,35 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable)
 TEST_F(ProgramFiles, PathsBesideTheProgramUseNativeSeparators)
 {
     const std::string& root = folder.path();
-    EXPECT_EQ(GetProgramFolder(), root);
-    EXPECT_EQ(ProgramFilePath("data\\"), root + "/data/");
-    EXPECT_EQ(ProgramFilePath("data\\user\\userfile.dat"), root + "/data/user/userfile.dat");
+    EXPECT_EQ(GetProgramFolder().native(), root);
+    EXPECT_EQ(ProgramFilePath("data\\").native(), root + "/data/");
+    EXPECT_EQ(ProgramFilePath("data\\user\\userfile.dat").native(), root + "/data/user/userfile.dat");
     // The 0x5C of "ソ" is part of the character, not a separator.
-    EXPECT_EQ(ProgramFilePath("\x83\x5C\\a"), root + "/\x83\x5C/a");
+    EXPECT_EQ(ProgramFilePath("\x83\x5C\\a").native(), root + "/ソ/a");
 }
 
 TEST_F(ProgramFiles, ProfileNamesResolveAgainstTheProgramFolder)
 {
     const std::string& root = folder.path();
-    EXPECT_EQ(ResolveProfilePath("kavel.ini"), root + "/kavel.ini");
-    EXPECT_EQ(ResolveProfilePath("data\\user\\userfile.dat"), root + "/data/user/userfile.dat");
-    EXPECT_EQ(ResolveProfilePath("/etc/other.ini"), "/etc/other.ini");
-    EXPECT_EQ(ResolveProfilePath("\\\\server\\share.ini"), root + "///server/share.ini");
+    EXPECT_EQ(ResolveProfilePath("kavel.ini").native(), root + "/kavel.ini");
+    EXPECT_EQ(ResolveProfilePath("data\\user\\userfile.dat").native(), root + "/data/user/userfile.dat");
+    EXPECT_EQ(ResolveProfilePath("/etc/other.ini").native(), "/etc/other.ini");
+    EXPECT_EQ(ResolveProfilePath("\\\\server\\share.ini").native(), root + "///server/share.ini");
+}
+
+// A program folder whose name CP932 cannot hold, and CP932 names below it:
+// the files land under their UTF-8 names in that very folder.
+TEST(ProgramFolderNames, CarryCharactersOutsideCp932AndFileNamesInCp932)
+{
+    TempFolder temp;
+    const std::string root = temp.File("アプリ/Kavel✓😀");
+    std::filesystem::create_directories(root);
+    ScopedProgramFolder programFolder{root};
+
+    CreateFolderPath(ProgramFilePath("\x83\x66\x81\x5B\x83\x5E\\\x95\x5C\\"));
+    EXPECT_TRUE(IsFolder(root + "/データ/表"));
+    EXPECT_TRUE(ProfileWriteString("\x83\x66\x81\x5B\x83\x5E\\\x95\x5C\\\x96\xBC.ini", "s", "k", "v"));
+    EXPECT_EQ(ReadBytes(root + "/データ/表/名.ini"), "[s]\r\nk=v\r\n");
 }
 
 TEST_F(ProgramFiles, ProfileOperationsUseTheResolvedFile)
