@@ -50,8 +50,8 @@ TEST_F(KavelProcess, ASecondCopyEndsWithCodeOneAndWritesNothing)
     Write("kavel.dat", "\"p1\",\"Taro\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
     QProcess first;
     Start(first);
+    // The lock is held before the window makes its folders.
     ASSERT_TRUE(WaitForWindow());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::string ini = Read("kavel.ini");
 
     QProcess second;

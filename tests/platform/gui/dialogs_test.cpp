@@ -53,7 +53,13 @@ TEST(Dialogs, QtMessageBoxShowsTheRequest)
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (box == nullptr) {
+            // Close whatever is open, so that the test fails instead of hanging.
+            ADD_FAILURE() << "no message box is shown";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
         seenCaption = box->windowTitle();
         seenText = box->text();
         seenIcon = box->icon();
