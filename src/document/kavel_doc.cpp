@@ -12,17 +12,6 @@ namespace kavel {
 
 namespace {
 
-// The first N whose key prefixN equals `match` or is empty; `value` gets
-// what that key holds.
-int ScanTree(std::string_view prefix, std::string_view match, std::string& value)
-{
-    for (int number = 1;; ++number) {
-        value = ReadTreeKey(prefix, number);
-        if (value.empty() || value == match)
-            return number;
-    }
-}
-
 std::size_t SlotOf(PersonId id)
 {
     return static_cast<std::size_t>(id);
@@ -253,7 +242,7 @@ void CKavelDoc::LoadGroups()
 {
     const ChangeNotice reset{DocumentChange::GroupsReset};
     AboutToChange(reset);
-    m_groups = ReadTreeGroups();
+    m_groups = GroupDirectory::Load().Groups();
     m_selectedGroupCode.reset();
     Changed(reset);
 }
@@ -295,23 +284,27 @@ void CKavelDoc::DeleteGroup(std::string_view code)
                                     [&](const GroupRecord& record) { return record.code == code; });
     if (found == m_groups.end())
         return;
-    if (const std::optional<int> number = FindGroupNumber(code)) {
+    const GroupDirectory tree = GroupDirectory::Load();
+    if (const std::optional<int> number = tree.NumberOf(code)) {
         // Every later group moves down by one; the last number's keys stay,
         // written empty.
-        std::vector<std::string> texts;  // key, value, key, value, ...
+        std::vector<std::string> keys;
+        std::vector<std::string_view> values;
         for (int target = *number;; ++target) {
+            const GroupDirectory::Entry& next = tree.At(target + 1);
             const std::string suffix = std::to_string(target);
-            const std::string next = ReadTreeKey("code", target + 1);
-            for (const char* prefix : {"code", "url", "memo", "name"}) {
-                texts.push_back(prefix + suffix);
-                texts.push_back(ReadTreeKey(prefix, target + 1));
+            const std::pair<const char*, const std::string&> fields[] = {
+                {"code", next.code}, {"url", next.url}, {"memo", next.memo}, {"name", next.name}};
+            for (const auto& [prefix, value] : fields) {
+                keys.push_back(prefix + suffix);
+                values.emplace_back(value);
             }
-            if (next.empty())
+            if (next.code.empty())
                 break;
         }
         std::vector<std::pair<std::string_view, std::string_view>> moved;
-        for (std::size_t i = 0; i < texts.size(); i += 2)
-            moved.emplace_back(texts[i], texts[i + 1]);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            moved.emplace_back(keys[i], values[i]);
         if (!ProfileWriteStrings(kSettingsFile, "tree", moved))
             throw FileError(ResolveProfilePath(kSettingsFile), "cannot remove the group");
     }
@@ -327,35 +320,41 @@ void CKavelDoc::DeleteGroup(std::string_view code)
 
 std::string CKavelDoc::LookUpGroupName(std::string_view code)
 {
-    const int number = ScanTree("code", code, m_strLastGroupCode);
-    m_strLastGroupName = ReadTreeKey("name", number);
-    return m_strLastGroupName;
+    const GroupDirectory tree = GroupDirectory::Load();
+    const GroupDirectory::Entry& entry = tree.ByCode(code);
+    m_strLastGroupCode = entry.code;
+    m_strLastGroupName = entry.name;
+    return entry.name;
 }
 
 std::string CKavelDoc::LookUpGroupUrl(std::string_view code)
 {
-    return ReadTreeKey("url", ScanTree("code", code, m_strLastGroupCode));
+    const GroupDirectory tree = GroupDirectory::Load();
+    const GroupDirectory::Entry& entry = tree.ByCode(code);
+    m_strLastGroupCode = entry.code;
+    return entry.url;
 }
 
 std::string CKavelDoc::LookUpGroupMemo(std::string_view code)
 {
-    return ReadTreeKey("memo", ScanTree("code", code, m_strLastGroupCode));
+    const GroupDirectory tree = GroupDirectory::Load();
+    const GroupDirectory::Entry& entry = tree.ByCode(code);
+    m_strLastGroupCode = entry.code;
+    return entry.memo;
 }
 
 std::string CKavelDoc::LookUpGroupCode(std::string_view name)
 {
-    const int number = ScanTree("name", name, m_strLastGroupName);
-    m_strLastGroupCode = ReadTreeKey("code", number);
-    return m_strLastGroupCode;
+    const GroupDirectory tree = GroupDirectory::Load();
+    const GroupDirectory::Entry& entry = tree.ByName(name);
+    m_strLastGroupName = entry.name;
+    m_strLastGroupCode = entry.code;
+    return entry.code;
 }
 
 std::optional<int> CKavelDoc::FindGroupNumber(std::string_view code)
 {
-    std::string found;
-    const int number = ScanTree("code", code, found);
-    if (found.empty())
-        return std::nullopt;
-    return number;
+    return GroupDirectory::Load().NumberOf(code);
 }
 
 GroupDirectory CKavelDoc::SnapshotGroups() const

@@ -188,23 +188,6 @@ void RecoverInterruptedSave()
         RemoveStaleTemporaryFiles(folder);
 }
 
-std::string ReadTreeKey(std::string_view prefix, int number)
-{
-    return ProfileReadString(kSettingsFile, "tree", std::string(prefix) + std::to_string(number), "");
-}
-
-std::vector<GroupRecord> ReadTreeGroups()
-{
-    std::vector<GroupRecord> groups;
-    for (int number = 1;; ++number) {
-        std::string name = ReadTreeKey("name", number);
-        if (name.empty())
-            return groups;
-        groups.push_back({std::move(name), ReadTreeKey("code", number), ReadTreeKey("memo", number),
-                          ReadTreeKey("url", number)});
-    }
-}
-
 void RunFirstRunSetup()
 {
     if (ProfileReadInt(kSettingsFile, "app", "run", 0) != 0)

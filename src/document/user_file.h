@@ -61,13 +61,6 @@ void WriteUserFile(const UserList& users);
 // must then not be loaded.
 void RecoverInterruptedSave();
 
-// Key prefixN of [tree] in kavel.ini (prefix "code", "name", "url" or
-// "memo"), empty when missing.
-std::string ReadTreeKey(std::string_view prefix, int number);
-
-// The groups of [tree] up to the first one without a name.
-std::vector<GroupRecord> ReadTreeGroups();
-
 // On the first start ([app] run 0) writes the default settings: run, the
 // eleven column titles, the double-click action and format version 2.
 void RunFirstRunSetup();

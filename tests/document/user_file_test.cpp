@@ -242,16 +242,6 @@ TEST_F(UserFile, FirstRunWritesTheDefaultSettingsOnce)
 namespace kavel {
 namespace {
 
-TEST_F(UserFile, GroupsOfTheTreeEndAtTheFirstMissingName)
-{
-    Write("kavel.ini", "[tree]\r\nname1=a\r\ncode1=c1\r\nurl1=u1\r\nmemo1=m1\r\nname2=b\r\ncode3=c3\r\nname4=d\r\n");
-    const std::vector<GroupRecord> groups = ReadTreeGroups();
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0], (GroupRecord{"a", "c1", "m1", "u1"}));
-    EXPECT_EQ(groups[1], (GroupRecord{"b", "", "", ""}));
-    EXPECT_EQ(ReadTreeKey("code", 3), "c3");
-}
-
 }  // namespace
 }  // namespace kavel
 
