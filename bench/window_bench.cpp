@@ -1,16 +1,24 @@
 // Speed of the main window over 100,000 people in 200 groups, drawn
 // offscreen: start-up to the first shown list, a fill of everybody, a sort by
-// a header click, the selection of a group of 500 people, and the memory of
-// the whole process.
+// a header click, the selection of a group of 500 people, adding and editing
+// one person through the user editor to the saved kavel.dat, and the memory
+// of the whole process.
 
 #include "large_address_book.h"
 
+#include "app/kavel_app.h"
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
+#include "editor/user_sheet.h"
+#include "views/user_list_model.h"
+#include "window_rules/resource_ids.h"
 #include "views/left_view.h"
 #include "views/right_view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -24,6 +32,7 @@ using kavel::bench::LargeAddressBook;
 struct Window {
     Window()
     {
+        kavel::LoadAddressBook(doc);
         frame = std::make_unique<kavel::CMainFrame>(doc);
         frame->InitialUpdate();
         frame->show();
@@ -95,6 +104,43 @@ void BM_SelectAGroupOf500(benchmark::State& state)
     state.counters["rows"] = window.frame->GetListView()->RowCount();
 }
 BENCHMARK(BM_SelectAGroupOf500)->Unit(benchmark::kMillisecond);
+
+// Runs `command` of the frame; the user editor it opens gets `typed`
+// appended to its age field and is confirmed with OK.
+void RunEditorCommand(kavel::CMainFrame& frame, int command, const QString& typed)
+{
+    QTimer::singleShot(0, [typed] {
+        auto* sheet = qobject_cast<kavel::CUserSheet*>(QApplication::activeModalWidget());
+        if (sheet == nullptr)
+            std::abort();
+        QLineEdit* age = sheet->findChild<QLineEdit*>("1021");
+        age->setText(age->text() + typed);
+        sheet->findChild<QAbstractButton*>("1")->click();
+    });
+    frame.OnCommand(command);
+}
+
+void BM_AddPersonToTheSavedFile(benchmark::State& state)
+{
+    LargeAddressBook::Get();
+    Window window;
+    for (auto _ : state)
+        RunEditorCommand(*window.frame, kavel::id::kAddUser, "1");
+    state.counters["people"] = static_cast<double>(window.doc.People().size());
+}
+BENCHMARK(BM_AddPersonToTheSavedFile)->Unit(benchmark::kMillisecond);
+
+void BM_EditPersonToTheSavedFile(benchmark::State& state)
+{
+    LargeAddressBook::Get();
+    Window window;
+    kavel::CRightView& list = *window.frame->GetListView();
+    list.selectionModel()->select(list.model().index(0, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (auto _ : state)
+        RunEditorCommand(*window.frame, kavel::id::kEditUser, "1");
+}
+BENCHMARK(BM_EditPersonToTheSavedFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include "app/disabled_shortcuts.h"
 #include "app/exit_signals.h"
 #include "document/kavel_doc.h"
+#include "editor/user_sheet.h"
+#include "platform/file_error.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
@@ -234,6 +236,7 @@ void CMainFrame::ConnectPanes()
     });
     connect(m_tree, &CLeftView::captionChanged, this, &CMainFrame::SetTitleText);
     connect(m_tree, &CLeftView::commandRequested, this, [this](int command) { OnPaneCommand(*m_tree, command); });
+    connect(m_list, &CRightView::commandRequested, this, [this](int command) { OnPaneCommand(*m_list, command); });
     connect(m_list, &CRightView::statusTextChanged, this, &CMainFrame::ShowStatusText);
     connect(m_list, &CRightView::peopleSelected, this, &CMainFrame::UpdateCommandStates);
     if (m_info != nullptr) {
@@ -381,7 +384,7 @@ void CMainFrame::RunGuarded(const std::function<void()>& work)
     try {
         work();
     } catch (const FileError& error) {
-        ShowFileError(error);
+        ShowFileError(this, error);
     } catch (const std::exception& error) {
         ShowMessage(this, QString("処理を完了できませんでした。\n%1").arg(QString::fromLocal8Bit(error.what())),
                     "カヴェル", MessageButtons::Ok, MessageIcon::Error);
@@ -400,6 +403,13 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kAbout:
         OnAppAbout();
         break;
+    case id::kAddUser:
+    case id::kAddUserKey:
+        OnAddUser();
+        break;
+    case id::kEditUser:
+        OnEditUser();
+        break;
     case id::kNextPane:
         MoveFocusToPane(1);
         break;
@@ -409,6 +419,32 @@ void CMainFrame::OnFrameCommand(int command)
     default:
         break;
     }
+}
+
+void CMainFrame::OnAddUser()
+{
+    CUserSheet sheet(m_doc, "ユーザの追加",
+                     {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), std::nullopt}, this);
+    sheet.exec();
+    // Whichever way the sheet was opened, the people added are saved now:
+    // kept only in memory they would be lost with a crash.
+    if (sheet.AddedPeople())
+        m_doc.SaveUsers();
+}
+
+void CMainFrame::OnEditUser()
+{
+    const std::vector<PersonId> selected = m_list->SelectedPeople();
+    if (selected.empty())
+        return;
+    CUserSheet sheet(m_doc, "ユーザの編集",
+                     {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), selected.front()}, this);
+    sheet.exec();
+}
+
+void CMainFrame::EditSelectedPerson()
+{
+    OnEditUser();
 }
 
 void CMainFrame::MoveFocusToPane(int step)
@@ -439,14 +475,6 @@ QAction* CMainFrame::CommandAction(int command) const
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-void CMainFrame::ShowFileError(const FileError& error)
-{
-    ShowMessage(this,
-                QString("ファイル %1 に書き込めませんでした。\n%2")
-                    .arg(QString::fromStdString(error.path()), QString::fromStdString(error.reason())),
-                "カヴェル", MessageButtons::Ok, MessageIcon::Error);
-}
-
 void CMainFrame::OnAppAbout()
 {
     CAboutDlg about(this);
@@ -460,7 +488,7 @@ bool CMainFrame::RunExitSteps()
     try {
         m_doc.SaveUsers();
     } catch (const FileError& error) {
-        ShowFileError(error);
+        ShowFileError(this, error);
         return false;
     }
     SavePlacement();

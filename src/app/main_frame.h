@@ -6,7 +6,6 @@
 // of rules, steps the search across groups and runs the exit steps that save
 // the data.
 
-#include "platform/file_error.h"
 #include "views/pane_host.h"
 #include "window_rules/command_rules.h"
 #include "window_rules/window_settings.h"
@@ -50,6 +49,7 @@ public:
     void ShowStatusText(const std::string& cp932);
     QLabel* StatusPane(int index) const;
     std::unique_ptr<ProgressReport> StartProgress(int pane, const char* label, int maxWidth) override;
+    void EditSelectedPerson() override;
     // One search step with m_nSearchField, m_strSearchText and
     // m_bSearchForward, moving from group to group until a match.
     void SearchAcrossGroups();
@@ -64,7 +64,6 @@ public:
     void RunGuarded(const std::function<void()>& work);
     void UpdateCommandStates();
     QAction* CommandAction(int command) const;
-    void ShowFileError(const FileError& error);
     void OnAppAbout();
 
     // The exit steps; false when the people could not be saved, and the
@@ -94,6 +93,10 @@ private:
     void ApplyPaneSizes();
     void SavePlacement();
     void OnFrameCommand(int command);
+    // The user editor: adds people, then saves them; or edits the first
+    // selected person, whom the editor saves itself.
+    void OnAddUser();
+    void OnEditUser();
     void OnPaneCommand(CommandTarget& pane, int command);
     void ConnectPanes();
     CommandContext CurrentCommandContext() const;

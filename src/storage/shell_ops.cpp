@@ -1,6 +1,7 @@
 #include "storage/shell_ops.h"
 
 #include "platform/cp932.h"
+#include "platform/native_path.h"
 #include "platform/shell.h"
 
 namespace kavel {
@@ -8,6 +9,12 @@ namespace kavel {
 void ShellOpen(const std::string& target)
 {
     CurrentShell().Open(target);
+}
+
+void OpenTarget(const std::string& target)
+{
+    if (!target.empty())
+        ShellOpen(PathFromCp932(target).string());
 }
 
 void OpenUrl(const std::string& url)

@@ -12,6 +12,10 @@ namespace kavel {
 // Hands a native path or a URL, in UTF-8, to the desktop.
 void ShellOpen(const std::string& target);
 
+// Opens a registered target: a file path as the files write it (CP932,
+// backslashes as separators) or a URL. Nothing for an empty one.
+void OpenTarget(const std::string& target);
+
 // Opens `url` when it contains "http://" and is longer than 10 bytes.
 void OpenUrl(const std::string& url);
 

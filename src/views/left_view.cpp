@@ -122,6 +122,20 @@ int CLeftView::IsRootSelected() const
     return currentItem() == nullptr || currentItem() == m_root ? 1 : 0;
 }
 
+std::vector<std::string> CLeftView::GroupNamesInDisplayOrder() const
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(m_root->childCount()));
+    for (int i = 0; i < m_root->childCount(); ++i)
+        names.push_back(NameOf(m_root->child(i)));
+    return names;
+}
+
+std::string CLeftView::SelectedItemName() const
+{
+    return IsRootSelected() == 1 ? cp932::Literal("全体") : NameOf(currentItem());
+}
+
 int CLeftView::IsRootItem(const QTreeWidgetItem* item) const
 {
     return item != nullptr && item == m_root ? 1 : 0;

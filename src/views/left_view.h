@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QMenu;
 
@@ -51,6 +52,10 @@ public:
     void DeleteImageList();
 
     QTreeWidgetItem* RootItem() const { return m_root; }
+    // The names (CP932) of the group nodes in the order shown.
+    std::vector<std::string> GroupNamesInDisplayOrder() const;
+    // The name of the selected node: its group's, or "全体" for the root.
+    std::string SelectedItemName() const;
     // The context menu for the selected node, its items greyed by the rules.
     std::unique_ptr<QMenu> CreateContextMenu();
     bool OnCommand(int command) override;

@@ -1,15 +1,21 @@
 #include "views/right_view.h"
 
 #include "document/kavel_doc.h"
+#include "document/user_file.h"
 #include "platform/cp932.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
 #include "window_rules/info_text.h"
+#include "storage/program_files.h"
+#include "storage/shell_ops.h"
 #include "window_rules/list_texts.h"
+#include "window_rules/resource_ids.h"
 #include "views/pane_host.h"
 #include "views/user_list_model.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace kavel {
 
@@ -198,9 +204,48 @@ void CRightView::DeleteImageList()
     setIconSize(QSize());
 }
 
-bool CRightView::OnCommand(int)
+void CRightView::OnDefaultAction()
 {
-    return false;
+    if (GetSelectedPosition() == 0)
+        return;
+    switch (ProfileReadInt(kSettingsFile, "list", "click", 0)) {
+    case 1:
+        SendMailToSelected();
+        break;
+    case 2:
+        OpenSelectedUrl();
+        break;
+    default:
+        m_host.EditSelectedPerson();
+        break;
+    }
+}
+
+void CRightView::SendMailToSelected()
+{
+    const UserRecord* person = FirstSelectedPerson();
+    if (person != nullptr && !person->mail().empty())
+        SendMail(std::string(person->mail()), std::string(person->name()));
+}
+
+void CRightView::OpenSelectedUrl()
+{
+    const UserRecord* person = FirstSelectedPerson();
+    if (person == nullptr)
+        return;
+    if (person->url().empty()) {
+        ShowMessage(this, "URLを入力してください。", "確認", MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    OpenUrl(std::string(person->url()));
+}
+
+bool CRightView::OnCommand(int command)
+{
+    if (command != id::kEnterKey)
+        return false;
+    OnDefaultAction();
+    return true;
 }
 
 void CRightView::focusInEvent(QFocusEvent* event)
@@ -217,12 +262,24 @@ void CRightView::keyPressEvent(QKeyEvent* event)
     const bool firstStep = m_focusMarkedFirstRow && event->modifiers() == Qt::NoModifier
                         && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Space);
     m_focusMarkedFirstRow = false;
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        emit commandRequested(id::kEnterKey);
+        return;
+    }
     if (firstStep && currentIndex().isValid() && !selectionModel()->hasSelection()) {
         selectionModel()->setCurrentIndex(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         event->accept();
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void CRightView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        emit commandRequested(id::kEnterKey);
 }
 
 void CRightView::DescribeFirstSelected()

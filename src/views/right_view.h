@@ -51,9 +51,17 @@ public:
     std::vector<PersonId> SelectedPeople() const;
     const UserListModel& model() const { return *m_model; }
 
+    // A double-click or Enter on a person: edit, mail or open the URL, as
+    // [list] click says.
+    void OnDefaultAction();
+    void SendMailToSelected();
+    void OpenSelectedUrl();
+
     bool OnCommand(int command) override;
 
 signals:
+    // A command of the list's own keys and mouse for the window to run.
+    void commandRequested(int command);
     void statusTextChanged(const std::string& cp932);
     void infoTextChanged(const std::string& cp932);
     void peopleSelected();
@@ -61,6 +69,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void DescribeFirstSelected();

@@ -3,7 +3,7 @@
 #include "document/field_titles.h"
 #include "document/kavel_doc.h"
 #include "platform/cp932.h"
-#include "storage/line_file.h"
+#include "window_rules/memo_file.h"
 #include "storage/program_files.h"
 #include "window_rules/list_columns.h"
 
@@ -57,27 +57,6 @@ std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person)
     if (!memo.empty())
         text += kMemoHeading + memo;
     return text;
-}
-
-std::optional<std::string> MemoFilePath(std::string_view code)
-{
-    if (code.empty() || code == "." || code == ".."
-        || cp932::FindSingleByteChar(code, '/') != std::string_view::npos
-        || cp932::FindSingleByteChar(code, '\\') != std::string_view::npos)
-        return std::nullopt;
-    return ProgramFilePath("data\\" + std::string(code) + ".dat");
-}
-
-std::string ReadMemoText(std::string_view code)
-{
-    const std::optional<std::string> path = MemoFilePath(code);
-    LineFile file;
-    if (!path || !file.OpenForRead(*path))
-        return {};
-    std::string memo;
-    while (const std::optional<std::string> piece = file.ReadLine())
-        memo.append(piece->substr(0, piece->find('\0')));
-    return memo;
 }
 
 }  // namespace kavel

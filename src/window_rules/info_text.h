@@ -3,7 +3,6 @@
 // The texts of the information pane: a description of the selected group or
 // person, CP932 lines separated by CR LF.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,13 +17,5 @@ std::string GroupInfoText(std::string_view label, std::string_view memo, std::st
 
 // The person's fields under the [list] labels, then the memo file's text.
 std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person);
-
-// The person's memo file data/<code>.dat read as text: CR LF becomes LF and a
-// NUL byte ends what its line gives. Empty when there is no such file.
-std::string ReadMemoText(std::string_view code);
-
-// data/<code>.dat in the program folder; nothing for a code that would name
-// a file elsewhere (one holding a path separator, or "." or "..").
-std::optional<std::string> MemoFilePath(std::string_view code);
 
 }  // namespace kavel

@@ -56,9 +56,12 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     EXPECT_TRUE(frame->CommandAction(id::kAbout)->isEnabled());
     SelectGroup("work");
     EXPECT_TRUE(frame->CommandAction(id::kDeleteGroup)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(id::kAddUser)->isEnabled());
+    EXPECT_FALSE(frame->CommandAction(id::kEditUser)->isEnabled());
     SelectRow(0);
+    EXPECT_TRUE(frame->CommandAction(id::kEditUser)->isEnabled());
     // Commands whose windows come later stay disabled whatever is selected.
-    for (const int command : {id::kEditGroup, id::kAddUser, id::kEditUser, id::kDeleteUser, id::kExport,
+    for (const int command : {id::kEditGroup, id::kDeleteUser, id::kExport,
                               id::kSendMail, id::kOpenUrl, id::kSearch, id::kHelp, id::kOptions})
         EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
 }

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "platform/file_error.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
 

@@ -36,7 +36,7 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
 {
     const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
                                     .canSendMail = true, .canOpenUrl = true};
-    for (const int command : {id::kAddGroup, id::kEditUser, id::kSearch, id::kExport, id::kHelp,
+    for (const int command : {id::kAddGroup, id::kDeleteUser, id::kSearch, id::kExport, id::kHelp,
                               id::kOptions, id::kToTray, id::kSendMail}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(IsCommandOffered(command));
@@ -45,6 +45,10 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
     EXPECT_TRUE(IsCommandEnabled(id::kDeleteGroup, everything));
     EXPECT_FALSE(IsCommandEnabled(id::kDeleteGroup, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kExit, {}));
+    EXPECT_TRUE(IsCommandEnabled(id::kAddUser, {}));
+    EXPECT_TRUE(IsCommandEnabled(id::kAddUserKey, {}));
+    EXPECT_FALSE(IsCommandEnabled(id::kEditUser, {}));
+    EXPECT_TRUE(IsCommandEnabled(id::kEditUser, everything));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "window_rules/info_text.h"
+#include "window_rules/memo_file.h"
 
 #include "document/kavel_doc.h"
 #include "document/user_file.h"

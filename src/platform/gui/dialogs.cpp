@@ -1,5 +1,7 @@
 #include "platform/gui/dialogs.h"
 
+#include "platform/file_error.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -101,6 +103,14 @@ MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& c
                           std::optional<MessageAnswer> defaultButton)
 {
     return CurrentDialogs().Message(parent, {text, caption, buttons, icon, defaultButton});
+}
+
+void ShowFileError(QWidget* parent, const FileError& error)
+{
+    ShowMessage(parent,
+                QString("ファイル %1 に書き込めませんでした。\n%2")
+                    .arg(QString::fromStdString(error.path()), QString::fromStdString(error.reason())),
+                "カヴェル", MessageButtons::Ok, MessageIcon::Error);
 }
 
 }  // namespace kavel

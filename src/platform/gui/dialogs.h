@@ -15,6 +15,8 @@ class QWidget;
 
 namespace kavel {
 
+class FileError;
+
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
@@ -72,5 +74,9 @@ MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& c
                           MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::None,
                           std::optional<MessageAnswer> defaultButton = std::nullopt);
+
+// The message box that reports a file that could not be written: its name
+// and the reason.
+void ShowFileError(QWidget* parent, const FileError& error);
 
 }  // namespace kavel

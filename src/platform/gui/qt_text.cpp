@@ -19,4 +19,9 @@ QString ToQString(std::string_view cp932)
     }
 }
 
+std::string FromQString(const QString& text)
+{
+    return cp932::FromUtf8(text.toStdString()).bytes;
+}
+
 }  // namespace kavel

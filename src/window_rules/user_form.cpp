@@ -1,0 +1,104 @@
+#include "window_rules/user_form.h"
+
+#include "document/user_file.h"
+#include "platform/cp932.h"
+#include "storage/program_files.h"
+#include "window_rules/list_columns.h"
+
+#include <array>
+
+namespace kavel {
+
+namespace {
+
+struct LabelSlot {
+    int field;
+    int control;
+    char letter;
+    std::size_t maxBytes;
+};
+
+constexpr std::array<LabelSlot, 11> kLabelSlots = {{
+    {1, 1032, 'H', 14},
+    {2, 1031, 'G', 10},
+    {3, 1036, 'P', 14},
+    {4, 1035, 'M', 14},
+    {5, 1041, 'O', 14},
+    {6, 1034, 'S', 6},
+    {7, 1033, 'B', 6},
+    {8, 1037, 'F', 14},
+    {9, 1038, 'T', 14},
+    {10, 1039, 'D', 14},
+    {11, 1040, 'E', 14},
+}};
+
+// The longest start of `text` of at most `maxBytes` bytes that ends between
+// two characters.
+std::string_view CharacterPrefix(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + cp932::CharLengthAt(text, end);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string MakeLabel(std::string_view text, std::size_t maxBytes, char letter)
+{
+    std::string label;
+    if (text.size() > maxBytes) {
+        label = CharacterPrefix(text, maxBytes >= 2 ? maxBytes - 2 : 0);
+        label += "..";
+    } else {
+        label = text;
+    }
+    label += "(&";
+    label += letter;
+    label += ")";
+    label += cp932::Literal("：");
+    return label;
+}
+
+std::string ReplaceCommas(std::string& text)
+{
+    static const std::string fullWidthComma = cp932::Literal("，");
+    std::string replaced;
+    replaced.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = cp932::CharLengthAt(text, pos);
+        if (length == 1 && text[pos] == ',')
+            replaced += fullWidthComma;
+        else
+            replaced.append(text, pos, length);
+        pos += length;
+    }
+    text = std::move(replaced);
+    return text;
+}
+
+std::vector<FormLabel> BuildLabels()
+{
+    std::vector<FormLabel> labels;
+    labels.reserve(kLabelSlots.size());
+    for (const LabelSlot& slot : kLabelSlots)
+        labels.push_back({slot.control, MakeLabel(FieldLabel(slot.field), slot.maxBytes, slot.letter)});
+    return labels;
+}
+
+int ReadUserSheetPage()
+{
+    const int page = ProfileReadInt(kSettingsFile, "user", "page", 0);
+    return page >= 0 && page < kUserSheetPages ? page : 0;
+}
+
+void WriteUserSheetPage(int page)
+{
+    ProfileWriteInt(kSettingsFile, "user", "page", page);
+}
+
+}  // namespace kavel

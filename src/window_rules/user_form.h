@@ -1,0 +1,42 @@
+#pragma once
+
+// Rules of the user editor's basic page that need no widget: the field labels
+// built from the column titles, the full-width comma that keeps a field from
+// breaking its record, and the page the editor opens on.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavel {
+
+// `text` followed by "(&", `letter` and ")：". A text longer than `maxBytes`
+// keeps only its first maxBytes − 2 bytes, cut between characters (one byte
+// fewer when the cut would split a double-byte character), and ".." is put
+// before the mnemonic.
+std::string MakeLabel(std::string_view text, std::size_t maxBytes, char letter);
+
+// Replaces every single-byte "," of `text` by the full-width "，" and
+// returns the result.
+std::string ReplaceCommas(std::string& text);
+
+// One label of the basic page and the control that shows it.
+struct FormLabel {
+    int control;
+    std::string text;  // CP932
+};
+
+// The labels of the eleven titled fields, from [list] titleN of kavel.ini
+// (the field's default title when the key is missing).
+std::vector<FormLabel> BuildLabels();
+
+inline constexpr int kUserSheetPages = 3;
+
+// [user] page of kavel.ini: 0 basic, 1 memo, 2 shortcuts. A value outside
+// them, which only an edited file can hold, opens the basic page.
+int ReadUserSheetPage();
+// A preference like the column widths: a failure to write it is ignored.
+void WriteUserSheetPage(int page);
+
+}  // namespace kavel

@@ -1,0 +1,321 @@
+#include "editor_fixture.h"
+
+#include "window_rules/resource_ids.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace kavel {
+namespace {
+
+using test::Sjis;
+
+class UserSheet : public test::EditorTest {
+protected:
+    // Runs the add command of the frame; `act` works the modal sheet.
+    void AddThroughTheFrame(std::function<void(CUserSheet&)> act)
+    {
+        WhenShown<CUserSheet>(std::move(act));
+        frame->OnCommand(id::kAddUser);
+    }
+
+    std::string NewestCode() const { return std::string(doc.Person(doc.People().back())->code()); }
+};
+
+TEST_F(UserSheet, UntouchedFormAddsABlankPersonOfTheSelectedGroupAndSaves)
+{
+    Open();
+    SelectGroup("work");
+    AddThroughTheFrame([&](CUserSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), "ユーザの追加");
+        EXPECT_FALSE(ApplyEnabled(sheet));
+        EXPECT_EQ(Find<QComboBox>(sheet, 1017)->currentText(), "work");
+        EXPECT_EQ(Find<QComboBox>(sheet, 1017)->itemText(3), "全体");
+        EXPECT_TRUE(Find<QRadioButton>(sheet, 1016)->isChecked());
+        Click(sheet, 1);
+    });
+    ASSERT_EQ(doc.People().size(), 7u);
+    const std::vector<std::string> lines = SavedLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[6], Record({NewestCode(), "", "gw", "0", Sjis("不明"), "", "", "", "", "", "", ""}));
+    EXPECT_EQ(model().rowCount(), 3);
+}
+
+TEST_F(UserSheet, ApplyThenOkAddsTwoPeopleWithCodesOfTheirOwn)
+{
+    Open();
+    AddThroughTheFrame([&](CUserSheet& sheet) {
+        const std::string first = sheet.m_strCode;
+        Type(sheet, 1013, "Ichiro");
+        QTest::mouseClick(Find<QRadioButton>(sheet, 1014), Qt::LeftButton);
+        EXPECT_TRUE(ApplyEnabled(sheet));
+        Click(sheet, 12321);
+        EXPECT_FALSE(ApplyEnabled(sheet));
+        EXPECT_EQ(Find<QLineEdit>(sheet, 1013)->text(), "");
+        EXPECT_TRUE(Find<QRadioButton>(sheet, 1016)->isChecked());
+        EXPECT_NE(sheet.m_strCode, first);
+        Click(sheet, 1);
+    });
+    const std::vector<std::string> lines = SavedLines();
+    ASSERT_EQ(lines.size(), 8u);
+    const std::string first = std::string(doc.Person(doc.People()[6])->code());
+    const std::string second = NewestCode();
+    EXPECT_NE(first, second);
+    for (const PersonId id : doc.People().first(6)) {
+        EXPECT_NE(doc.Person(id)->code(), first);
+        EXPECT_NE(doc.Person(id)->code(), second);
+    }
+    EXPECT_EQ(lines[6], Record({first, "Ichiro", "", "1", Sjis("不明"), "", "", "", "", "", "", ""}));
+    EXPECT_EQ(lines[7], Record({second, "", "", "0", Sjis("不明"), "", "", "", "", "", "", ""}));
+}
+
+TEST_F(UserSheet, CommasTypedAnywhereAreStoredFullWidth)
+{
+    Open();
+    auto sheet = OpenSheet("ユーザの追加");
+    const std::string code = sheet->m_strCode;
+    for (const int field : {1013, 1021, 1026, 1019, 1018, 1022, 1023, 1028, 1029}) {
+        if (field == 1026)
+            Find<QComboBox>(*sheet, field)->lineEdit()->clear();
+        Type(*sheet, field, QString("x,%1").arg(field));
+    }
+    Click(*sheet, 1);
+    const UserRecord& added = *doc.Person(doc.People().back());
+    EXPECT_EQ(added.code(), code);
+    EXPECT_EQ(added.name(), Sjis("x，1013"));
+    EXPECT_EQ(added.bloodType(), Sjis("x，1026"));
+    EXPECT_EQ(added.age(), Sjis("x，1021"));
+    EXPECT_EQ(added.memo2(), Sjis("x，1029"));
+    EXPECT_EQ(added.sex(), 0);
+}
+
+TEST_F(UserSheet, EditingKeepsUnchangedBytesAndSavesTheOneRow)
+{
+    // 0x85 0x40 is no character of CP932.
+    Open(test::kSampleSettings, std::string(test::kSamplePeople) +
+                                    "\r\n\"p7\",\"\x85\x40" "Ken\",\"gc\",\"2\",\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
+    const std::string before = Read("kavel.dat");
+    {
+        auto sheet = EditSheet("p7");
+        EXPECT_EQ(sheet->windowTitle(), "ユーザの編集");
+        EXPECT_EQ(Find<QLabel>(*sheet, 1027)->text(), "説明：編集するユーザの基本情報を設定してください。");
+        EXPECT_EQ(Find<QComboBox>(*sheet, 1017)->currentText(), "club");
+        EXPECT_TRUE(Find<QRadioButton>(*sheet, 1015)->isChecked());
+        EXPECT_EQ(Find<QComboBox>(*sheet, 1017)->count(), 3);
+        Click(*sheet, 1);
+    }
+    EXPECT_EQ(Read("kavel.dat"), before);
+
+    auto sheet = EditSheet("p2");
+    Type(*sheet, 1021, "9");
+    Click(*sheet, 1);
+    EXPECT_EQ(SavedLines()[1], Record({"p2", "Hanako", "gf", "2", "B", "", "", "289", "Osaka", "06", "", ""}));
+    EXPECT_EQ(model().rowCount(), 7);
+}
+
+TEST_F(UserSheet, PersonOfADeletedGroupShowsEverybodyAndLosesTheCode)
+{
+    Open();
+    auto sheet = EditSheet("p6");
+    EXPECT_EQ(Find<QComboBox>(*sheet, 1017)->currentText(), "全体");
+    Click(*sheet, 1);
+    EXPECT_EQ(SavedLines()[5], Record({"p6", "Orphan", "", "0", "A", "", "", "60", "Fukuoka", "092", "", ""}));
+}
+
+TEST_F(UserSheet, LabelsFollowTheColumnTitlesCutBetweenCharacters)
+{
+    std::string settings = test::kSampleSettings;
+    // A twenty-byte address title: ten double-byte characters.
+    const std::string address = "title8=" + Sjis("住所");
+    settings.replace(settings.find(address), address.size(), "title8=" + Sjis("お住まいの住所と番地"));
+    Open(settings);
+    auto sheet = OpenSheet("ユーザの追加");
+    EXPECT_EQ(Find<QLabel>(*sheet, 1032)->text(), "名前(&H)：");
+    EXPECT_EQ(Find<QGroupBox>(*sheet, 1041)->title(), "性別(&O)：");
+    EXPECT_EQ(Find<QLabel>(*sheet, 1037)->text(), "お住まいの住..(&F)：");
+}
+
+TEST_F(UserSheet, TheSheetOpensOnThePageShowingWhenItLastClosed)
+{
+    Open();
+    {
+        auto sheet = OpenSheet("ユーザの追加");
+        ShowTab(*sheet, 1);
+        Click(*sheet, 2);
+        EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    }
+    auto sheet = OpenSheet("ユーザの追加");
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_NE(sheet->CreatedPage(1), nullptr);
+    EXPECT_EQ(sheet->CreatedPage(2), nullptr);
+    Click(*sheet, 2);
+    EXPECT_EQ(doc.People().size(), 6u);
+}
+
+TEST_F(UserSheet, ShortcutStartPageReadsTheCodeTheBasicPageSet)
+{
+    Open(std::string(test::kSampleSettings) + "[user]\r\npage=2\r\n");
+    Write("data/user/userfile.dat", "[p3]\r\nname0=Plan\r\npath0=/home/plan.txt\r\n");
+    auto sheet = EditSheet("p3");
+    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->m_strCode, "p3");
+    auto* list = Find<QTreeWidget>(*sheet, 1008);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "/home/plan.txt");
+    Click(*sheet, 2);
+}
+
+TEST_F(UserSheet, MemoIsStoredWithCrCrLfAndOneNulAndReadBack)
+{
+    Open();
+    {
+        auto sheet = EditSheet("p1");
+        ShowTab(*sheet, 1);
+        auto* memo = Find<QPlainTextEdit>(*sheet, 1104);
+        memo->setFocus();
+        QTest::keyClicks(memo, "a");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, "b");
+        EXPECT_TRUE(ApplyEnabled(*sheet));
+        Click(*sheet, 1);
+    }
+    EXPECT_EQ(Read("data/p1.dat"), std::string("a\r\r\nb\0", 6));
+    {
+        auto sheet = EditSheet("p1");
+        ShowTab(*sheet, 1);
+        auto* memo = Find<QPlainTextEdit>(*sheet, 1104);
+        EXPECT_EQ(memo->toPlainText(), "a\nb");
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+        Click(*sheet, 1);
+    }
+    // An erased memo stays erased.
+    EXPECT_EQ(Read("data/p1.dat"), "");
+}
+
+TEST_F(UserSheet, MemoFilesWrittenElsewhereKeepTheirBytesUntilChanged)
+{
+    Open();
+    const std::string longLine = std::string(1500, 'x') + "\r\r\n" + Sjis("終わり") + std::string(1, '\0');
+    const std::string bareLf = "a\r\nb\r\r\nc" + std::string(1, '\0');
+    for (const std::string& bytes : {longLine, bareLf}) {
+        Write("data/p2.dat", bytes);
+        auto sheet = EditSheet("p2");
+        ShowTab(*sheet, 1);
+        const QString shown = Find<QPlainTextEdit>(*sheet, 1104)->toPlainText();
+        EXPECT_EQ(shown.count('\n'), bytes == longLine ? 1 : 2);
+        EXPECT_EQ(shown.size(), bytes == longLine ? 1504 : 5);
+        Click(*sheet, 1);
+        // A bare line break comes back as a stored one.
+        EXPECT_EQ(Read("data/p2.dat"), bytes == longLine ? bytes : "a\r\nb\r\r\nc" + std::string(1, '\0'));
+    }
+}
+
+TEST_F(UserSheet, AnApplyInAddModeStartsTheNextPersonBlank)
+{
+    Open();
+    auto sheet = OpenSheet("ユーザの追加");
+    const std::string first = sheet->m_strCode;
+    ShowTab(*sheet, 1);
+    QTest::keyClicks(Find<QPlainTextEdit>(*sheet, 1104), "first memo");
+    Click(*sheet, 12321);
+    EXPECT_EQ(Read("data/" + first + ".dat"), std::string("first memo\0", 11));
+    EXPECT_EQ(Find<QPlainTextEdit>(*sheet, 1104)->toPlainText(), "");
+    const std::string second = sheet->m_strCode;
+    Click(*sheet, 1);
+    EXPECT_EQ(doc.Person(doc.People().back())->code(), second);
+    EXPECT_FALSE(test::FileExists(Path("data/" + second + ".dat")));
+}
+
+TEST_F(UserSheet, AMemoThatCannotBeWrittenKeepsTheSheetOpenWithoutAddingTwice)
+{
+    Open();
+    auto sheet = OpenSheet("ユーザの追加");
+    const std::string code = sheet->m_strCode;
+    std::filesystem::create_directory(Path("data/" + code + ".dat"));  // a folder in the way
+    ShowTab(*sheet, 1);
+    QTest::keyClicks(Find<QPlainTextEdit>(*sheet, 1104), "memo");
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    Click(*sheet, 1);
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    std::filesystem::remove(Path("data/" + code + ".dat"));
+    Click(*sheet, 1);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(doc.People().size(), 7u);
+    EXPECT_EQ(Read("data/" + code + ".dat"), std::string("memo\0", 5));
+}
+
+class DefaultAction : public test::EditorTest {
+protected:
+    void DoubleClickRow(int row)
+    {
+        const QRect cell = list().visualRect(model().index(row, 0));
+        QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+
+    int RowNamed(const std::string& name) const
+    {
+        const std::vector<std::string> names = Column(0);
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+
+    void SetClick(const std::string& value)
+    {
+        std::string settings = test::kSampleSettings;
+        settings.replace(settings.find("click=0"), 7, "click=" + value);
+        Open(settings);
+        frame->show();
+    }
+};
+
+TEST_F(DefaultAction, DoubleClickEditsByDefault)
+{
+    SetClick("7");
+    bool edited = false;
+    WhenShown<CUserSheet>([&](CUserSheet& sheet) {
+        edited = sheet.windowTitle() == "ユーザの編集" && sheet.m_strCode == "p2";
+        Click(sheet, 2);
+    });
+    DoubleClickRow(RowNamed("Hanako"));
+    EXPECT_TRUE(edited);
+}
+
+TEST_F(DefaultAction, MailAndUrlActionsGoToTheDesktop)
+{
+    struct Case {
+        std::string click;
+        std::string name;
+        std::vector<std::string> opened;
+        bool urlMessage;
+    };
+    const Case cases[] = {
+        {"1", "Taro", {"mailto:Taro<taro@example.jp>"}, false},
+        {"1", "Jiro", {}, false},
+        {"2", "Taro", {"http://taro.example.jp/"}, false},
+        {"2", "Jiro", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.click + " " + c.name);
+        SetClick(c.click);
+        shell.opened.clear();
+        dialogs.messages.clear();
+        if (c.urlMessage)
+            dialogs.nextAnswers = {MessageAnswer::Ok};
+        SelectRow(RowNamed(c.name));
+        list().setFocus();
+        QTest::keyClick(&list(), Qt::Key_Return);
+        EXPECT_EQ(shell.opened, c.opened);
+        ASSERT_EQ(dialogs.messages.size(), c.urlMessage ? 1u : 0u);
+        if (c.urlMessage) {
+            EXPECT_EQ(dialogs.messages[0].text, "URLを入力してください。");
+            EXPECT_EQ(dialogs.messages[0].caption, "確認");
+            EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kavel
