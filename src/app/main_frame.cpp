@@ -443,7 +443,7 @@ void CMainFrame::ShowFileError(const FileError& error)
 {
     ShowMessage(this,
                 QString("ファイル %1 に書き込めませんでした。\n%2")
-                    .arg(QString::fromStdString(error.path()), QString::fromStdString(error.reason())),
+                    .arg(PathToQString(error.path()), QString::fromStdString(error.reason())),
                 "カヴェル", MessageButtons::Ok, MessageIcon::Error);
 }
 

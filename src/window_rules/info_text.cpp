@@ -59,7 +59,7 @@ std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person)
     return text;
 }
 
-std::optional<std::string> MemoFilePath(std::string_view code)
+std::optional<std::filesystem::path> MemoFilePath(std::string_view code)
 {
     if (code.empty() || code == "." || code == ".."
         || cp932::FindSingleByteChar(code, '/') != std::string_view::npos
@@ -70,7 +70,7 @@ std::optional<std::string> MemoFilePath(std::string_view code)
 
 std::string ReadMemoText(std::string_view code)
 {
-    const std::optional<std::string> path = MemoFilePath(code);
+    const std::optional<std::filesystem::path> path = MemoFilePath(code);
     LineFile file;
     if (!path || !file.OpenForRead(*path))
         return {};

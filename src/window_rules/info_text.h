@@ -3,6 +3,7 @@
 // The texts of the information pane: a description of the selected group or
 // person, CP932 lines separated by CR LF.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,6 @@ std::string ReadMemoText(std::string_view code);
 
 // data/<code>.dat in the program folder; nothing for a code that would name
 // a file elsewhere (one holding a path separator, or "." or "..").
-std::optional<std::string> MemoFilePath(std::string_view code);
+std::optional<std::filesystem::path> MemoFilePath(std::string_view code);
 
 }  // namespace kavel

@@ -19,4 +19,9 @@ QString ToQString(std::string_view cp932)
     }
 }
 
+QString PathToQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.native());
+}
+
 }  // namespace kavel
