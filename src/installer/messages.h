@@ -9,8 +9,6 @@
 
 #include <QString>
 
-#include <string_view>
-
 class QWidget;
 
 namespace kavel::setup {
