@@ -6,6 +6,7 @@
 #include "document/user_file.h"
 #include "platform/file_error.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_text.h"
 #include "platform/gui/translations.h"
 #include "platform/gui/ui_font.h"
 #include "platform/single_instance.h"
@@ -16,12 +17,12 @@ namespace kavel {
 
 namespace {
 
-void ShowUnreadableBook(const std::string& path, const std::string& reason)
+void ShowUnreadableBook(const std::filesystem::path& path, const std::string& reason)
 {
     ShowMessage(nullptr,
                 QString("ファイル %1 を読み込めませんでした。\n%2\n\n"
                         "データを守るため、カヴェルを終了します。")
-                    .arg(QString::fromStdString(path), QString::fromStdString(reason)),
+                    .arg(PathToQString(path), QString::fromStdString(reason)),
                 "カヴェル", MessageButtons::Ok, MessageIcon::Error);
 }
 

@@ -54,19 +54,19 @@ bool HoldsText(std::string_view line)
     return line.find_first_not_of(kNoText) != std::string_view::npos;
 }
 
-std::string SettingsPath()
+std::filesystem::path SettingsPath()
 {
     return ResolveProfilePath(kSettingsFile);
 }
 
 // The name under which step 2 leaves the complete new people, beside the
 // file they replace.
-std::string PendingPathOf(const std::string& target)
+std::filesystem::path PendingPathOf(const std::filesystem::path& target)
 {
-    return FolderOf(target) + "/." + BaseNameOf(target) + ".kavel-pending";
+    return target.parent_path() / ("." + target.filename().native() + ".kavel-pending");
 }
 
-bool IsPendingFile(const std::string& pending)
+bool IsPendingFile(const std::filesystem::path& pending)
 {
     struct stat info {};
     return ::lstat(pending.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -85,7 +85,7 @@ bool SaveIsPending()
 // cannot be read gives no answer, and guessing could pair the wrong files.
 int VersionForSettling()
 {
-    const std::string settings = SettingsPath();
+    const std::filesystem::path settings = SettingsPath();
     if (!ReadWholeFile(settings) && errno != ENOENT)
         throw FileError(settings, ErrnoText(errno));
     return ReadFormatVersion();
@@ -93,9 +93,9 @@ int VersionForSettling()
 
 // Finishes or discards the pending file beside `target` by the version that
 // kavel.ini holds now.
-void SettlePendingSave(const std::string& target)
+void SettlePendingSave(const std::filesystem::path& target)
 {
-    const std::string pending = PendingPathOf(target);
+    const std::filesystem::path pending = PendingPathOf(target);
     if (!IsPendingFile(pending))
         return;
     if (VersionForSettling() == kCurrentFormatVersion)
@@ -116,7 +116,7 @@ void WritePeople(AtomicFileWriter& writer, const UserList& users)
     }
 }
 
-UserFileLoad LoadFailure(const std::string& path, std::string reason)
+UserFileLoad LoadFailure(const std::filesystem::path& path, std::string reason)
 {
     return {LoadStatus::Failed, std::move(reason), path};
 }
@@ -130,7 +130,7 @@ int ReadFormatVersion()
 
 UserFileLoad ReadUserFile(const std::function<void(std::string_view line)>& addLine)
 {
-    const std::string path = ProgramFilePath(kUserFile);
+    const std::filesystem::path path = ProgramFilePath(kUserFile);
     if (SaveIsPending())
         return LoadFailure(path, kUnsettledSaveText);
     LineFile file;
@@ -164,8 +164,8 @@ void WriteUserFile(const UserList& users)
         profile::RequireWritable(SettingsPath());
     AtomicFileWriter writer(ProgramFilePath(kUserFile));
     WritePeople(writer, users);
-    const std::string target = writer.TargetPath();
-    const std::string pending = PendingPathOf(target);
+    const std::filesystem::path target = writer.TargetPath();
+    const std::filesystem::path pending = PendingPathOf(target);
     try {
         writer.CommitAs(pending);
         if (versionChanges)
@@ -181,10 +181,10 @@ void WriteUserFile(const UserList& users)
 
 void RecoverInterruptedSave()
 {
-    const std::string target = FinalLinkTarget(ProgramFilePath(kUserFile));
+    const std::filesystem::path target = FinalLinkTarget(ProgramFilePath(kUserFile));
     SettlePendingSave(target);
-    for (const std::string& folder :
-         {GetProgramFolder().native(), FolderOf(target), FolderOf(FinalLinkTarget(SettingsPath()))})
+    for (const std::filesystem::path& folder :
+         {GetProgramFolder(), target.parent_path(), FinalLinkTarget(SettingsPath()).parent_path()})
         RemoveStaleTemporaryFiles(folder);
 }
 

@@ -6,6 +6,7 @@
 
 #include "document/user_record.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ enum class LoadStatus { Missing, Loaded, Failed };
 struct [[nodiscard]] UserFileLoad {
     LoadStatus status = LoadStatus::Loaded;
     std::string reason;
-    std::string path;
+    std::filesystem::path path;
 };
 
 // Hands every line of kavel.dat that holds text, trimmed of white space, to

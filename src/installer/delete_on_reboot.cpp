@@ -20,7 +20,7 @@ constexpr std::string_view kSection = "Rename";
 // A scratch copy of WININIT.INI beside it, removed again when done.
 class ScratchCopy {
 public:
-    explicit ScratchCopy(const std::string& original) : m_path(original + ".XXXXXX")
+    explicit ScratchCopy(const std::filesystem::path& original) : m_path(original.native() + ".XXXXXX")
     {
         const int fd = ::mkostemp(m_path.data(), O_CLOEXEC);
         m_ok = fd >= 0;
@@ -39,7 +39,7 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
-    std::string m_path;
+    std::string m_path;  // as text, which mkostemp fills in
     bool m_ok = false;
 };
 
@@ -63,7 +63,7 @@ std::optional<std::string> TakeRenameBlock(const std::string& scratch)
 
 }  // namespace
 
-bool AddWininitDeletion(const std::string& wininitPath, const std::string& path)
+bool AddWininitDeletion(const std::filesystem::path& wininitPath, const std::filesystem::path& path)
 {
     const std::string original = ReadWholeFile(wininitPath).value_or(std::string());
     ScratchCopy scratch(wininitPath);
@@ -78,15 +78,15 @@ bool AddWininitDeletion(const std::string& wininitPath, const std::string& path)
     // The block must start a line of its own.
     if (!content.empty() && !content.ends_with('\n') && !content.ends_with('\r'))
         content.append("\r\n");
-    content.append(*block).append("NUL=").append(path).append("\r\n");
+    content.append(*block).append("NUL=").append(path.native()).append("\r\n");
     return TryReplaceFileAtomically(wininitPath, content);
 }
 
-bool DeleteOnReboot(const std::string& path)
+bool DeleteOnReboot(const std::filesystem::path& path)
 {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT)
         return true;
-    return AddWininitDeletion(WindowsDirectory() + "/WININIT.INI", path);
+    return AddWininitDeletion(WindowsDirectory() / "WININIT.INI", path);
 }
 
 }  // namespace kavel::setup

@@ -78,11 +78,10 @@ bool WriteTemporaryCopy(int source, mode_t mode, int temporary)
     return CopyContent(source, temporary) && ::fchmod(temporary, mode) == 0 && ::fsync(temporary) == 0;
 }
 
-std::string TemporaryPattern(const std::string& destination)
+// As text, which mkostemp fills in.
+std::string TemporaryPattern(const std::filesystem::path& destination)
 {
-    const std::size_t slash = destination.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return destination.substr(0, nameStart) + "." + destination.substr(nameStart) + ".XXXXXX";
+    return (destination.parent_path() / ("." + destination.filename().native() + ".XXXXXX")).native();
 }
 
 }  // namespace
@@ -100,7 +99,7 @@ bool IsBeingExecutedAt(int folderFd, const char* name)
     return errno == ETXTBSY;
 }
 
-CopyResult CopyFileReplacing(const std::string& source, const std::string& destination)
+CopyResult CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination)
 {
     if (IsBeingExecutedAt(AT_FDCWD, destination.c_str()))
         return CopyResult::InUse;
@@ -137,12 +136,12 @@ bool CopyEntryFile(SetupState& g)
     case CopyResult::Copied:
         return true;
     case CopyResult::InUse:
-        ShowError(g.g_pOwner, FromNative(destination) + " は他で使用中のため上書きできません。");
+        ShowError(g.g_pOwner, PathToQString(destination) + " は他で使用中のため上書きできません。");
         return false;
     case CopyResult::Failed:
         break;
     }
-    ShowError(g.g_pOwner, FromNative(g.g_szEntryValue) + " のコピーに失敗しました。");
+    ShowError(g.g_pOwner, PathToQString(g.g_szEntryValue) + " のコピーに失敗しました。");
     return false;
 }
 

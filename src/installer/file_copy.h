@@ -4,7 +4,7 @@
 
 #include "installer/setup_state.h"
 
-#include <string>
+#include <filesystem>
 
 namespace kavel::setup {
 
@@ -19,7 +19,7 @@ bool IsBeingExecutedAt(int folderFd, const char* name);
 // no half-written file is ever seen. The copy keeps the source's permissions
 // without write access for group and others, and gains the owner's write
 // access (files from read-only media come without it).
-CopyResult CopyFileReplacing(const std::string& source, const std::string& destination);
+CopyResult CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination);
 
 // Copies the entry resolved last: creates the destination's folders below its
 // base folder, then the file. Failures are shown (owner g_pOwner) and give

@@ -24,12 +24,12 @@ std::string WithoutFinalSeparator(const std::string& path)
     return path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
 }
 
-fs::path Canonical(const std::string& path)
+fs::path Canonical(const fs::path& path)
 {
     std::error_code error;
     fs::path canonical = fs::weakly_canonical(path, error);
     if (error)
-        canonical = fs::path(path).lexically_normal();
+        canonical = path.lexically_normal();
     // "/home/u/" and "/home/u" are one folder.
     return canonical.has_filename() ? canonical : canonical.parent_path();
 }
@@ -67,35 +67,36 @@ std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
 
 }  // namespace
 
-std::optional<DiskSpace> QueryDiskSpace(const std::string& folder)
+std::optional<DiskSpace> QueryDiskSpace(const fs::path& folder)
 {
     struct statvfs info {};
-    if (::statvfs(NearestExistingFolder(folder).c_str(), &info) != 0)
+    if (::statvfs(NearestExistingFolder(folder.native()).c_str(), &info) != 0)
         return std::nullopt;
     return DiskSpace{info.f_bavail, info.f_frsize};
 }
 
-bool CreateOneFolder(const SetupState& g, const std::string& path)
+bool CreateOneFolder(const SetupState& g, const fs::path& path)
 {
-    const std::string folder = WithoutFinalSeparator(path);
+    const std::string folder = WithoutFinalSeparator(path.native());
     if (folder == "/")
         return true;
     struct stat info {};
     if (::stat(folder.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             return true;
-        ShowError(g.g_pOwner, FromNative(folder) + " - 同じ名前のファイルが既に存在するのでフォルダが作成できません。");
+        ShowError(g.g_pOwner, PathToQString(folder) + " - 同じ名前のファイルが既に存在するのでフォルダが作成できません。");
         return false;
     }
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        ShowError(g.g_pOwner, FromNative(folder) + " のフォルダ作成に失敗しました。");
+        ShowError(g.g_pOwner, PathToQString(folder) + " のフォルダ作成に失敗しました。");
         return false;
     }
     return true;
 }
 
-bool CreateFolderLevels(const SetupState& g, const std::string& path)
+bool CreateFolderLevels(const SetupState& g, const fs::path& folder)
 {
+    const std::string& path = folder.native();
     if (!path.starts_with('/'))
         return CreateOneFolder(g, path);
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
@@ -104,7 +105,7 @@ bool CreateFolderLevels(const SetupState& g, const std::string& path)
     return true;
 }
 
-bool IsRootFolder(const std::string& path)
+bool IsRootFolder(const fs::path& path)
 {
     const fs::path canonical = Canonical(path);
     return canonical == fs::path("/") || canonical == Canonical(HomeFolder());

@@ -5,6 +5,7 @@
 #include "installer/setup_state.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,15 +14,15 @@ namespace kavel::setup {
 // Creates the folder `path` (ending in "/") unless it exists; "/" always
 // exists. Tells the user, owner g_pOwner, when a file has the name or the
 // folder cannot be made.
-bool CreateOneFolder(const SetupState& g, const std::string& path);
+bool CreateOneFolder(const SetupState& g, const std::filesystem::path& path);
 
 // Creates every missing level of an absolute `path` from the top down,
 // stopping at the first that fails; a relative path is made in one go.
-bool CreateFolderLevels(const SetupState& g, const std::string& path);
+bool CreateFolderLevels(const SetupState& g, const std::filesystem::path& path);
 
 // True for "/" and for the home folder, however they are spelled: neither may
 // become an install folder, nor be removed as one.
-bool IsRootFolder(const std::string& path);
+bool IsRootFolder(const std::filesystem::path& path);
 
 // Megabytes to name in the low-space question; nothing when there is room
 // enough. The count is kept as the Windows program computed it: a tenth of

@@ -98,7 +98,7 @@ public:
     void initializePage() override
     {
         m_g.g_pOwner = this;
-        m_edit->setText(FromNative(m_g.g_szInstallDir));
+        m_edit->setText(PathToQString(m_g.g_szInstallDir));
     }
 
     bool validatePage() override { return ValidateInstallFolder(m_g, m_edit->text().toStdString()); }
@@ -106,8 +106,8 @@ public:
 private:
     void Browse()
     {
-        if (const auto chosen = CurrentDialogs().ExistingFolder(this, "参照", FromNative(HomeFolder())))
-            m_edit->setText(FromNative(AddBackslash(chosen->toStdString())));
+        if (const auto chosen = CurrentDialogs().ExistingFolder(this, "参照", PathToQString(HomeFolder())))
+            m_edit->setText(PathToQString(AddBackslash(chosen->toStdString())));
     }
 
     SetupState& m_g;

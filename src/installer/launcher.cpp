@@ -4,8 +4,8 @@
 
 namespace kavel::setup {
 
-bool DetachedLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& folder)
+bool DetachedLauncher::Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder)
 {
     return StartDetached(program, arguments, folder);
 }

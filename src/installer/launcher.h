@@ -6,6 +6,7 @@
 
 #include "platform/replaceable.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,14 @@ public:
     virtual ~Launcher() = default;
     // Starts `program` (a native path) in `folder`. False when it could not
     // be started.
-    virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& folder) = 0;
+    virtual bool Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& folder) = 0;
 };
 
 class DetachedLauncher : public Launcher {
 public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& folder) override;
+    bool Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const std::filesystem::path& folder) override;
 };
 
 // The launcher every start goes through: DetachedLauncher unless a

@@ -1,20 +1,17 @@
 #pragma once
 
 // The setup program's message boxes. Texts from the settings file are CP932,
-// paths are native; both become Unicode only here, where they meet a box.
+// paths are native; both become Unicode (ToQString, PathToQString) only where
+// they meet a box.
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 
 #include <QString>
 
-#include <string_view>
-
 class QWidget;
 
 namespace kavel::setup {
-
-QString FromNative(std::string_view path);
 
 // The system's own caption for a message box that names none.
 inline constexpr const char* kDefaultCaption = "エラー";

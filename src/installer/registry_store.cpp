@@ -54,19 +54,19 @@ std::optional<std::string> ShellFolder(std::string_view name)
 {
     const std::string folded = cp932::FoldAsciiCase(name);
     if (folded == "programs")
-        return ProgramsFolder();
+        return ProgramsFolder().native();
     if (folded == "desktop")
-        return DesktopFolder();
+        return DesktopFolder().native();
     if (folded == "startup")
-        return StartupFolder();
+        return StartupFolder().native();
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string RegistryFilePath()
+std::filesystem::path RegistryFilePath()
 {
-    return ConfigHome() + "/kavel-setup/registry.ini";
+    return ConfigHome() / "kavel-setup" / "registry.ini";
 }
 
 std::string ReadRegistryValue(RegistryRoot root, std::string_view subkey, std::string_view name)
@@ -79,7 +79,7 @@ std::string ReadRegistryValue(RegistryRoot root, std::string_view subkey, std::s
 bool WriteRegistryValues(RegistryRoot root, std::string_view subkey,
                          std::span<const std::pair<std::string_view, std::string_view>> values)
 {
-    const std::string file = RegistryFilePath();
+    const std::filesystem::path file = RegistryFilePath();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     return profile::WriteStrings(file, KeyPath(root, subkey), values);
@@ -87,7 +87,7 @@ bool WriteRegistryValues(RegistryRoot root, std::string_view subkey,
 
 void DeleteRegTree(RegistryRoot root, std::string_view subkey)
 {
-    const std::string file = RegistryFilePath();
+    const std::filesystem::path file = RegistryFilePath();
     const std::string foldedKey = cp932::FoldAsciiCase(KeyPath(root, subkey));
     // Each deletion removes the first section of a name, so a name listed
     // twice is deleted twice; the list is taken once, so a section that

@@ -8,6 +8,7 @@
 // The user's shell folders are not stored: they are answered from the XDG
 // folders.
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,7 +28,7 @@ struct RegistryKey {
     std::string subkey;
 };
 
-std::string RegistryFilePath();
+std::filesystem::path RegistryFilePath();
 
 // The value, or an empty text when the key or the value is missing.
 std::string ReadRegistryValue(RegistryRoot root, std::string_view subkey, std::string_view name);

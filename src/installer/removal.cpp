@@ -50,7 +50,7 @@ std::vector<std::string> SortedNames(int folderFd)
 
 bool ReportUndeletable(const SetupState& g, const std::string& path)
 {
-    ShowError(g.g_pOwner, FromNative(path) + "の削除に失敗しました。このファイルをスキップして処理を続行します。");
+    ShowError(g.g_pOwner, PathToQString(path) + "の削除に失敗しました。このファイルをスキップして処理を続行します。");
     return false;
 }
 
@@ -74,7 +74,7 @@ bool IsHelpIndex(std::string_view name)
 
 MessageAnswer AskToDelete(const SetupState& g, const std::string& path)
 {
-    return ShowMessage(g.g_pOwner, FromNative(path) + " - このファイルを削除してもいいですか？", ToQString(g.g_szTitle),
+    return ShowMessage(g.g_pOwner, PathToQString(path) + " - このファイルを削除してもいいですか？", ToQString(g.g_szTitle),
                        MessageButtons::YesNoCancel, MessageIcon::Question, MessageAnswer::No);
 }
 
@@ -117,7 +117,7 @@ bool DeleteTreeAt(const SetupState& g, int parentFd, const char* name, const std
     if (outcome == Outcome::Stopped)
         return false;
     if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
-        ShowError(g.g_pOwner, FromNative(shownFolder) + " - ディレクトリの削除に失敗しました");
+        ShowError(g.g_pOwner, PathToQString(shownFolder) + " - ディレクトリの削除に失敗しました");
         return false;
     }
     return outcome == Outcome::AllDeleted;
@@ -191,7 +191,7 @@ bool RemoveInstallation(SetupState& g)
             continue;
         result = false;
         if (i == 1) {
-            ShowError(g.g_pOwner, FromNative(g.g_szEntryTarget) + " の削除に失敗しました。" + ToQString(g.g_szTitle)
+            ShowError(g.g_pOwner, PathToQString(g.g_szEntryTarget) + " の削除に失敗しました。" + ToQString(g.g_szTitle)
                                       + "を終了して、もう一度アンインストールをやり直してください。");
             return false;
         }
@@ -208,7 +208,7 @@ QString RemovalResultText(const SetupState& g, bool removed)
 {
     if (removed)
         return ToQString(g.g_szTitle) + "は正常に削除されました。";
-    return FromNative(g.g_szInstallDir) + " にはまだファイルが残っています。後で削除してください。";
+    return PathToQString(g.g_szInstallDir) + " にはまだファイルが残っています。後で削除してください。";
 }
 
 void AskAndStartRemoval(SetupState& g, const std::string& selfPath)
@@ -219,7 +219,7 @@ void AskAndStartRemoval(SetupState& g, const std::string& selfPath)
     if (ShowMessage(nullptr, question, ToQString(g.g_szTitle), MessageButtons::OkCancel, MessageIcon::Information)
         != MessageAnswer::Ok)
         return;
-    const std::string systemFolder = AddBackslash(SystemDirectory());
+    const std::string systemFolder = AddBackslash(SystemDirectory().native());
     const std::string copy = systemFolder + g.g_szSelfName;
     const bool started = CreateFolderLevels(g, systemFolder) && CopyFileReplacing(selfPath, copy) == CopyResult::Copied
                          && CurrentLauncher().Start(copy, {"x", selfPath}, systemFolder);

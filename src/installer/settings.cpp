@@ -23,8 +23,8 @@ std::string ReadEntry(const SetupState& g, std::string_view section, int i)
 
 std::string ProposedInstallFolder(std::string_view folder, bool belowHome)
 {
-    const std::string base = belowHome ? HomeFolder() : ProgramFilesFolder();
-    return AddBackslash(AddBackslash(base) + NativeName(folder));
+    const std::filesystem::path base = belowHome ? HomeFolder() : ProgramFilesFolder();
+    return AddBackslash(AddBackslash(base.native()) + NativeName(folder));
 }
 
 template <typename Resolve>
@@ -77,7 +77,7 @@ void SetSourcePath(SetupState& g, std::string_view programPath)
     g.g_szSourceDir = std::string(programPath.substr(0, nameStart));
     g.g_szSelfName = std::string(programPath.substr(nameStart));
     g.g_szSettingsName = g.g_szSelfName.substr(0, g.g_szSelfName.size() - std::min<std::size_t>(3, g.g_szSelfName.size())) + "INF";
-    g.g_szSettingsPath = g.g_szSourceDir + g.g_szSettingsName;
+    g.g_szSettingsPath = std::filesystem::path(g.g_szSourceDir) / g.g_szSettingsName;
 }
 
 std::string ReadSetting(const SetupState& g, std::string_view section, std::string_view key)
@@ -129,7 +129,7 @@ bool ResolveFileEntry(SetupState& g, int i)
     const std::string_view destination = std::string_view(value).substr(comma + 1);
     if (destination.size() >= 2 && destination[1] == '!' && !IsInsideDbcsChar(destination, 1)) {
         const bool windows = destination[0] == 'W' || destination[0] == 'w';
-        SetEntry(g, NativeName(value.substr(0, comma)), AddBackslash(windows ? WindowsDirectory() : SystemDirectory()),
+        SetEntry(g, NativeName(value.substr(0, comma)), AddBackslash((windows ? WindowsDirectory() : SystemDirectory()).native()),
                  NativeName(destination.substr(2)));
         return windows;
     }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,11 +27,11 @@ struct DiskSpace {
     std::uint64_t blockSize = 0;
 };
 
-using DiskSpaceProbe = std::function<std::optional<DiskSpace>(const std::string& folder)>;
+using DiskSpaceProbe = std::function<std::optional<DiskSpace>(const std::filesystem::path& folder)>;
 
 // The file system's own answer (statvfs of the folder or its nearest
 // existing parent).
-std::optional<DiskSpace> QueryDiskSpace(const std::string& folder);
+std::optional<DiskSpace> QueryDiskSpace(const std::filesystem::path& folder);
 
 struct SetupState {
     std::string g_szTitle;   // CP932, required
@@ -43,7 +44,7 @@ struct SetupState {
     std::string g_szSourceDir;  // ends in "/"
     std::string g_szSelfName;
     std::string g_szSettingsName;
-    std::string g_szSettingsPath;
+    std::filesystem::path g_szSettingsPath;
     // The settings file as it was read at start: the removal deletes the
     // file and still needs its entries afterwards.
     profile::Snapshot g_settings;

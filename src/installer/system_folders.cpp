@@ -8,6 +8,8 @@
 
 namespace kavel::setup {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::string WithoutTrailingSeparators(std::string path)
@@ -19,12 +21,12 @@ std::string WithoutTrailingSeparators(std::string path)
 
 // An XDG variable counts only when it holds an absolute path; otherwise the
 // default below the home folder applies, as the base-directory rules say.
-std::string XdgFolder(const char* variable, std::string_view defaultBelowHome)
+fs::path XdgFolder(const char* variable, std::string_view defaultBelowHome)
 {
     const char* value = std::getenv(variable);
     if (value != nullptr && value[0] == '/')
         return WithoutTrailingSeparators(value);
-    return HomeFolder() + "/" + std::string(defaultBelowHome);
+    return HomeFolder() / defaultBelowHome;
 }
 
 std::string_view TrimmedLine(std::string_view line)
@@ -38,7 +40,7 @@ std::string_view TrimmedLine(std::string_view line)
 
 }  // namespace
 
-std::string HomeFolder()
+fs::path HomeFolder()
 {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0')
@@ -48,58 +50,58 @@ std::string HomeFolder()
     return "/";
 }
 
-std::string DataHome()
+fs::path DataHome()
 {
     return XdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
-std::string ConfigHome()
+fs::path ConfigHome()
 {
     return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
-std::string ProgramFilesFolder()
+fs::path ProgramFilesFolder()
 {
-    return HomeFolder() + "/.local/opt";
+    return HomeFolder() / ".local" / "opt";
 }
 
-std::string WindowsDirectory()
+fs::path WindowsDirectory()
 {
     return DataHome();
 }
 
-std::string SystemDirectory()
+fs::path SystemDirectory()
 {
-    return DataHome() + "/kavel-setup/system";
+    return DataHome() / "kavel-setup" / "system";
 }
 
-std::string ProgramsFolder()
+fs::path ProgramsFolder()
 {
-    return DataHome() + "/applications";
+    return DataHome() / "applications";
 }
 
-std::string StartupFolder()
+fs::path StartupFolder()
 {
-    return ConfigHome() + "/autostart";
+    return ConfigHome() / "autostart";
 }
 
-std::string DesktopFolder()
+fs::path DesktopFolder()
 {
-    const std::string home = HomeFolder();
-    if (const auto userDirs = ReadWholeFile(ConfigHome() + "/user-dirs.dirs")) {
-        std::string fromFile = DesktopFolderFromUserDirs(*userDirs, home);
+    const fs::path home = HomeFolder();
+    if (const auto userDirs = ReadWholeFile(ConfigHome() / "user-dirs.dirs")) {
+        fs::path fromFile = DesktopFolderFromUserDirs(*userDirs, home);
         if (!fromFile.empty())
             return fromFile;
     }
     const char* fromEnvironment = std::getenv("XDG_DESKTOP_DIR");
     if (fromEnvironment != nullptr && fromEnvironment[0] == '/')
         return WithoutTrailingSeparators(fromEnvironment);
-    return home + "/Desktop";
+    return home / "Desktop";
 }
 
 // Lines read XDG_DESKTOP_DIR="$HOME/Desktop" or XDG_DESKTOP_DIR="/abs/path";
 // the format allows nothing else.
-std::string DesktopFolderFromUserDirs(std::string_view userDirs, const std::string& home)
+fs::path DesktopFolderFromUserDirs(std::string_view userDirs, const fs::path& home)
 {
     constexpr std::string_view kKey = "XDG_DESKTOP_DIR=";
     constexpr std::string_view kHome = "$HOME";
@@ -115,11 +117,11 @@ std::string DesktopFolderFromUserDirs(std::string_view userDirs, const std::stri
             continue;
         line = line.substr(1, line.size() - 2);
         if (line.starts_with(kHome) && (line.size() == kHome.size() || line[kHome.size()] == '/'))
-            found = home + std::string(line.substr(kHome.size()));
+            found = home.native() + std::string(line.substr(kHome.size()));
         else if (line.starts_with('/'))
             found = std::string(line);
     }
-    return found.empty() ? found : WithoutTrailingSeparators(found);
+    return found.empty() ? fs::path() : fs::path(WithoutTrailingSeparators(found));
 }
 
 }  // namespace kavel::setup

@@ -5,30 +5,30 @@
 // folder the Windows directory. Every answer is read from the environment
 // when asked, without a trailing "/".
 
-#include <string>
+#include <filesystem>
 #include <string_view>
 
 namespace kavel::setup {
 
 // $HOME, or the account's home folder when it is unset.
-std::string HomeFolder();
+std::filesystem::path HomeFolder();
 // $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or relative.
-std::string DataHome();
+std::filesystem::path DataHome();
 // $XDG_CONFIG_HOME, or ~/.config likewise.
-std::string ConfigHome();
+std::filesystem::path ConfigHome();
 
-std::string ProgramFilesFolder();  // ~/.local/opt
-std::string WindowsDirectory();    // the data home
-std::string SystemDirectory();     // <data home>/kavel-setup/system
+std::filesystem::path ProgramFilesFolder();  // ~/.local/opt
+std::filesystem::path WindowsDirectory();    // the data home
+std::filesystem::path SystemDirectory();     // <data home>/kavel-setup/system
 
-std::string ProgramsFolder();  // <data home>/applications
-std::string StartupFolder();   // <config home>/autostart
+std::filesystem::path ProgramsFolder();  // <data home>/applications
+std::filesystem::path StartupFolder();   // <config home>/autostart
 // XDG_DESKTOP_DIR from <config home>/user-dirs.dirs, else from the
 // environment, else ~/Desktop.
-std::string DesktopFolder();
+std::filesystem::path DesktopFolder();
 
 // The desktop folder named by the text of a user-dirs.dirs file, with
 // "$HOME" standing for `home`; empty when the file names none.
-std::string DesktopFolderFromUserDirs(std::string_view userDirs, const std::string& home);
+std::filesystem::path DesktopFolderFromUserDirs(std::string_view userDirs, const std::filesystem::path& home);
 
 }  // namespace kavel::setup

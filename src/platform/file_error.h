@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -9,18 +10,18 @@ namespace kavel {
 // the reason so the program's error report can name both.
 class FileError : public std::runtime_error {
 public:
-    FileError(std::string path, std::string reason)
-        : std::runtime_error("\"" + path + "\": " + reason),
+    FileError(std::filesystem::path path, std::string reason)
+        : std::runtime_error("\"" + path.native() + "\": " + reason),
           m_path(std::move(path)),
           m_reason(std::move(reason))
     {
     }
 
-    const std::string& path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_path; }
     const std::string& reason() const { return m_reason; }
 
 private:
-    std::string m_path;
+    std::filesystem::path m_path;
     std::string m_reason;
 };
 

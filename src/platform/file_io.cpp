@@ -13,6 +13,8 @@
 
 namespace kavel {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
@@ -26,10 +28,18 @@ constexpr int kMaxLinks = 40;
 constexpr std::string_view kTemporaryMark = ".kavel-saving-";
 constexpr std::string_view kUniqueTemplate = "XXXXXX";
 
-std::string TemporaryPattern(const std::string& target)
+// The folder that holds `path`: "." for a bare name, which has no parent.
+fs::path FolderHolding(const fs::path& path)
 {
-    return FolderOf(target) + "/." + BaseNameOf(target) + std::string(kTemporaryMark)
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// As text, which mkstemp fills in.
+std::string TemporaryPattern(const fs::path& target)
+{
+    const std::string name = "." + target.filename().native() + std::string(kTemporaryMark)
         + std::string(kUniqueTemplate);
+    return (FolderHolding(target) / name).native();
 }
 
 bool IsAsciiLetterOrDigit(char byte)
@@ -48,7 +58,7 @@ bool IsTemporaryName(std::string_view name)
 }
 
 // The text of the symbolic link `path`; nothing when it is no link.
-std::optional<std::string> LinkText(const std::string& path)
+std::optional<fs::path> LinkText(const fs::path& path)
 {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
@@ -62,7 +72,7 @@ std::optional<std::string> LinkText(const std::string& path)
 }
 
 // 0, or the errno of a failure to flush the folder's entries to disk.
-int SyncFolder(const std::string& folder)
+int SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -74,33 +84,20 @@ int SyncFolder(const std::string& folder)
 
 }  // namespace
 
-std::string FolderOf(const std::string& path)
+fs::path FinalLinkTarget(const fs::path& path)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FinalLinkTarget(const std::string& path)
-{
-    std::string current = path;
+    fs::path current = path;
     for (int links = 0; links <= kMaxLinks; ++links) {
-        const std::optional<std::string> text = LinkText(current);
+        const std::optional<fs::path> text = LinkText(current);
         if (!text)
             return current;
-        current = !text->empty() && text->front() == '/' ? *text : FolderOf(current) + "/" + *text;
+        // An absolute link text replaces the folder.
+        current = FolderHolding(current) / *text;
     }
     throw FileError(path, ErrnoText(ELOOP));
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path)
+std::optional<std::string> ReadWholeFile(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -126,7 +123,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return content;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path)
+AtomicFileWriter::AtomicFileWriter(fs::path path)
     : m_path(std::move(path)), m_target(FinalLinkTarget(m_path))
 {
     // A file without its owner's write permission is read-only to the user,
@@ -166,7 +163,7 @@ AtomicFileWriter::~AtomicFileWriter()
 void AtomicFileWriter::Write(std::string_view bytes)
 {
     if (m_fd < 0)
-        throw std::logic_error("write after the commit of " + m_path);
+        throw std::logic_error("write after the commit of " + m_path.native());
     m_buffer.append(bytes);
     if (m_buffer.size() >= kWriteChunk)
         Flush();
@@ -191,10 +188,10 @@ void AtomicFileWriter::Commit()
     CommitAs(m_target);
 }
 
-void AtomicFileWriter::CommitAs(const std::string& stagedPath)
+void AtomicFileWriter::CommitAs(const fs::path& stagedPath)
 {
     if (m_fd < 0)
-        throw std::logic_error("second commit of " + m_path);
+        throw std::logic_error("second commit of " + m_path.native());
     Flush();
     if (::fsync(m_fd) != 0)
         Fail(errno);
@@ -205,7 +202,7 @@ void AtomicFileWriter::CommitAs(const std::string& stagedPath)
     if (::rename(m_tempPath.c_str(), stagedPath.c_str()) != 0)
         Fail(errno);
     m_tempPath.clear();
-    if (const int error = SyncFolder(FolderOf(stagedPath)))
+    if (const int error = SyncFolder(FolderHolding(stagedPath)))
         throw FileError(m_path, ErrnoText(error));
 }
 
@@ -227,22 +224,22 @@ void AtomicFileWriter::Fail(int error)
     throw FileError(m_path, ErrnoText(error));
 }
 
-void MoveIntoPlace(const std::string& from, const std::string& to)
+void MoveIntoPlace(const fs::path& from, const fs::path& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw FileError(to, ErrnoText(errno));
-    if (const int error = SyncFolder(FolderOf(to)))
+    if (const int error = SyncFolder(FolderHolding(to)))
         throw FileError(to, ErrnoText(error));
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view content)
+void ReplaceFileAtomically(const fs::path& path, std::string_view content)
 {
     AtomicFileWriter writer(path);
     writer.Write(content);
     writer.Commit();
 }
 
-bool TryReplaceFileAtomically(const std::string& path, std::string_view content)
+bool TryReplaceFileAtomically(const fs::path& path, std::string_view content)
 {
     try {
         ReplaceFileAtomically(path, content);
@@ -252,7 +249,7 @@ bool TryReplaceFileAtomically(const std::string& path, std::string_view content)
     return true;
 }
 
-void RemoveStaleTemporaryFiles(const std::string& folder)
+void RemoveStaleTemporaryFiles(const fs::path& folder)
 {
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr)

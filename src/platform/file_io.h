@@ -2,6 +2,7 @@
 
 // Whole-file reads and atomic replacement: a file is never left half written.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,18 +10,13 @@
 namespace kavel {
 
 // The bytes of a file; nothing when it does not exist or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-
-// The part of `path` before its last "/" ("." without one, "/" for the root)
-// and the part after it.
-std::string FolderOf(const std::string& path);
-std::string BaseNameOf(const std::string& path);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // The file `path` finally names: symbolic links are followed one by one, a
 // relative link text taken from the link's own folder, so the last name may
 // not exist yet (a dangling link). `path` itself when it is no link. Raises
 // FileError naming `path` after too many links.
-std::string FinalLinkTarget(const std::string& path);
+std::filesystem::path FinalLinkTarget(const std::filesystem::path& path);
 
 // Writes a new version of `path` into a temporary file beside it and renames
 // that over the old file on Commit(), so a crash or a full disk at any moment
@@ -32,7 +28,7 @@ std::string FinalLinkTarget(const std::string& path);
 // FileError naming `path`.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string path);
+    explicit AtomicFileWriter(std::filesystem::path path);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -42,37 +38,37 @@ public:
     // Completes the new version on disk under `stagedPath` instead, a name in
     // the target's folder, and leaves the old file as it is: the caller moves
     // it into place later with MoveIntoPlace.
-    void CommitAs(const std::string& stagedPath);
+    void CommitAs(const std::filesystem::path& stagedPath);
 
     // The file the commit replaces: `path` or the final target of its links.
-    const std::string& TargetPath() const { return m_target; }
+    const std::filesystem::path& TargetPath() const { return m_target; }
 
 private:
     void Flush();
     void Abandon() noexcept;
     [[noreturn]] void Fail(int error);
 
-    std::string m_path;
-    std::string m_target;
-    std::string m_tempPath;
+    std::filesystem::path m_path;
+    std::filesystem::path m_target;
+    std::filesystem::path m_tempPath;
     int m_fd = -1;
     std::string m_buffer;
 };
 
 // Renames `from` over `to` (both in one folder) and flushes the folder, so the
 // new name survives a power loss. Raises FileError naming `to`.
-void MoveIntoPlace(const std::string& from, const std::string& to);
+void MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Replaces `path` with `content` through AtomicFileWriter. Raises FileError.
-void ReplaceFileAtomically(const std::string& path, std::string_view content);
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content);
 
 // The same for callers that only report success: false when the file could
 // not be replaced, which then stays as it was.
-bool TryReplaceFileAtomically(const std::string& path, std::string_view content);
+bool TryReplaceFileAtomically(const std::filesystem::path& path, std::string_view content);
 
 // Removes the temporary files that AtomicFileWriter left in `folder` when the
 // process was killed before it committed. Only names of the writer's own
 // pattern are touched; failures are ignored.
-void RemoveStaleTemporaryFiles(const std::string& folder);
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace kavel

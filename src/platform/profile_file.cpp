@@ -290,7 +290,7 @@ bool HadSettled(const timespec& modified, const timespec& readAt)
 template <typename Parsed>
 class ParsedFileCache {
 public:
-    std::shared_ptr<const Parsed> Get(const std::string& path)
+    std::shared_ptr<const Parsed> Get(const std::filesystem::path& path)
     {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -326,17 +326,17 @@ public:
 
 private:
     struct Slot {
-        std::string path;
+        std::filesystem::path path;
         FileStamp stamp;
         bool settled = false;
         std::shared_ptr<const Parsed> parsed;
         std::uint64_t lastUse = 0;
     };
 
-    Slot* Find(const std::string& path)
+    Slot* Find(const std::filesystem::path& path)
     {
         for (Slot& slot : m_slots)
-            if (slot.parsed && slot.path == path)
+            if (slot.parsed && slot.path.native() == path.native())
                 return &slot;
         return nullptr;
     }
@@ -454,7 +454,7 @@ struct FileForEdit {
 // Read-only means the owner's write bit is clear. The bit is checked, not
 // access(): as root access() allows everything, and the rename would then
 // silently replace a file the user protected.
-FileForEdit ReadForEdit(const std::string& path)
+FileForEdit ReadForEdit(const std::filesystem::path& path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
@@ -470,7 +470,7 @@ FileForEdit ReadForEdit(const std::string& path)
 }
 
 // Raises FileError when `current` cannot be replaced.
-void RequireReplaceable(const std::string& path, const FileForEdit& current)
+void RequireReplaceable(const std::filesystem::path& path, const FileForEdit& current)
 {
     if (current.state == FileState::Unusable)
         throw FileError(path, ErrnoText(current.error));
@@ -479,7 +479,7 @@ void RequireReplaceable(const std::string& path, const FileForEdit& current)
 }
 
 template <typename Edit>
-bool DeleteFromFile(const std::string& path, Edit edit)
+bool DeleteFromFile(const std::filesystem::path& path, Edit edit)
 {
     FileForEdit current = ReadForEdit(path);
     if (current.state == FileState::Missing)
@@ -499,7 +499,7 @@ struct Snapshot::Parsed : ParsedFile {
     using ParsedFile::ParsedFile;
 };
 
-Snapshot Snapshot::Load(const std::string& path)
+Snapshot Snapshot::Load(const std::filesystem::path& path)
 {
     static ParsedFileCache<Parsed> cache;
     return Snapshot(cache.Get(path));
@@ -560,36 +560,36 @@ std::vector<std::string> Snapshot::ListSections() const
     return names;
 }
 
-std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+std::string ReadString(const std::filesystem::path& path, std::string_view section, std::string_view key,
                        std::string_view defaultValue)
 {
     return Snapshot::Load(path).ReadString(section, key, defaultValue);
 }
 
-std::int32_t ReadInt(const std::string& path, std::string_view section, std::string_view key,
+std::int32_t ReadInt(const std::filesystem::path& path, std::string_view section, std::string_view key,
                      std::int32_t defaultValue)
 {
     return Snapshot::Load(path).ReadInt(section, key, defaultValue);
 }
 
-std::vector<std::string> ListKeys(const std::string& path, std::string_view section)
+std::vector<std::string> ListKeys(const std::filesystem::path& path, std::string_view section)
 {
     return Snapshot::Load(path).ListKeys(section);
 }
 
-std::vector<std::string> ListSections(const std::string& path)
+std::vector<std::string> ListSections(const std::filesystem::path& path)
 {
     return Snapshot::Load(path).ListSections();
 }
 
-bool WriteString(const std::string& path, std::string_view section, std::string_view key,
+bool WriteString(const std::filesystem::path& path, std::string_view section, std::string_view key,
                  std::string_view value)
 {
     const std::pair<std::string_view, std::string_view> entry[] = {{key, value}};
     return WriteStrings(path, section, entry);
 }
 
-bool WriteStrings(const std::string& path, std::string_view section,
+bool WriteStrings(const std::filesystem::path& path, std::string_view section,
                   std::span<const std::pair<std::string_view, std::string_view>> entries)
 {
     try {
@@ -600,14 +600,14 @@ bool WriteStrings(const std::string& path, std::string_view section,
     return true;
 }
 
-void WriteStringOrRaise(const std::string& path, std::string_view section, std::string_view key,
+void WriteStringOrRaise(const std::filesystem::path& path, std::string_view section, std::string_view key,
                         std::string_view value)
 {
     const std::pair<std::string_view, std::string_view> entry[] = {{key, value}};
     WriteStringsOrRaise(path, section, entry);
 }
 
-void WriteStringsOrRaise(const std::string& path, std::string_view section,
+void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view section,
                          std::span<const std::pair<std::string_view, std::string_view>> entries)
 {
     section = TrimSpaces(section);
@@ -631,21 +631,21 @@ void WriteStringsOrRaise(const std::string& path, std::string_view section,
     ReplaceFileAtomically(path, updated);
 }
 
-void RequireWritable(const std::string& path)
+void RequireWritable(const std::filesystem::path& path)
 {
     const FileForEdit current = ReadForEdit(path);
     if (current.state != FileState::Missing)
         RequireReplaceable(path, current);
 }
 
-bool DeleteKey(const std::string& path, std::string_view section, std::string_view key)
+bool DeleteKey(const std::filesystem::path& path, std::string_view section, std::string_view key)
 {
     section = TrimSpaces(section);
     key = TrimSpaces(key);
     return DeleteFromFile(path, [&](const ParsedFile& file) { return WithoutEntry(file, section, key); });
 }
 
-bool DeleteSection(const std::string& path, std::string_view section)
+bool DeleteSection(const std::filesystem::path& path, std::string_view section)
 {
     section = TrimSpaces(section);
     return DeleteFromFile(path, [&](const ParsedFile& file) { return WithoutSection(file, section); });

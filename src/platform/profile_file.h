@@ -7,6 +7,7 @@
 // program folder is the caller's job.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ namespace kavel::profile {
 class Snapshot {
 public:
     // The file as it is on disk now; an empty snapshot for a missing file.
-    static Snapshot Load(const std::string& path);
+    static Snapshot Load(const std::filesystem::path& path);
     static Snapshot FromBytes(std::string bytes);
 
     Snapshot();
@@ -52,36 +53,36 @@ private:
 };
 
 // Each read sees the file as it is on disk now.
-std::string ReadString(const std::string& path, std::string_view section, std::string_view key,
+std::string ReadString(const std::filesystem::path& path, std::string_view section, std::string_view key,
                        std::string_view defaultValue);
-std::int32_t ReadInt(const std::string& path, std::string_view section, std::string_view key,
+std::int32_t ReadInt(const std::filesystem::path& path, std::string_view section, std::string_view key,
                      std::int32_t defaultValue);
-std::vector<std::string> ListKeys(const std::string& path, std::string_view section);
-std::vector<std::string> ListSections(const std::string& path);
+std::vector<std::string> ListKeys(const std::filesystem::path& path, std::string_view section);
+std::vector<std::string> ListSections(const std::filesystem::path& path);
 
 // Writes key=value (the value exactly as given; an empty value writes "key="
 // and the key stays), creating the file and the section when missing. A
 // value equal to the stored one is no write and succeeds, even in a read-only
 // file. False when the file cannot be replaced, the file is read-only, or a
 // name or the value would inject lines.
-bool WriteString(const std::string& path, std::string_view section, std::string_view key,
+bool WriteString(const std::filesystem::path& path, std::string_view section, std::string_view key,
                  std::string_view value);
 // Writes several keys of one section, in order, with one replacement of the
 // file; nothing is written when any of them would be refused.
-bool WriteStrings(const std::string& path, std::string_view section,
+bool WriteStrings(const std::filesystem::path& path, std::string_view section,
                   std::span<const std::pair<std::string_view, std::string_view>> entries);
 // The same, raising FileError with the path and the reason instead of
 // returning false.
-void WriteStringOrRaise(const std::string& path, std::string_view section, std::string_view key,
+void WriteStringOrRaise(const std::filesystem::path& path, std::string_view section, std::string_view key,
                         std::string_view value);
-void WriteStringsOrRaise(const std::string& path, std::string_view section,
+void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view section,
                          std::span<const std::pair<std::string_view, std::string_view>> entries);
 // Raises FileError when the existing file could not be replaced: it is
 // read-only, not a file or unreadable. A missing file passes.
-void RequireWritable(const std::string& path);
+void RequireWritable(const std::filesystem::path& path);
 // Removes the first entry line of the key; true when nothing needed removing.
-bool DeleteKey(const std::string& path, std::string_view section, std::string_view key);
+bool DeleteKey(const std::filesystem::path& path, std::string_view section, std::string_view key);
 // Removes the section's header and entry lines, keeping its comment lines.
-bool DeleteSection(const std::string& path, std::string_view section);
+bool DeleteSection(const std::filesystem::path& path, std::string_view section);
 
 }  // namespace kavel::profile

@@ -19,7 +19,7 @@ bool HasRuntimeFolderVariable()
 
 // A real folder (not a link) of this user that nobody else may enter, as
 // the base directory specification asks of a runtime folder.
-bool MakePrivateFolder(const std::string& folder)
+bool MakePrivateFolder(const std::filesystem::path& folder)
 {
     ::mkdir(folder.c_str(), 0700);
     struct stat status {};
@@ -30,29 +30,29 @@ bool MakePrivateFolder(const std::string& folder)
 
 }  // namespace
 
-std::string UserRuntimeFolder()
+std::filesystem::path UserRuntimeFolder()
 {
     if (HasRuntimeFolderVariable())
         return std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = "/tmp/kavel-" + std::to_string(::getuid());
-    return MakePrivateFolder(folder) ? folder : std::string();
+    const std::filesystem::path folder = "/tmp/kavel-" + std::to_string(::getuid());
+    return MakePrivateFolder(folder) ? folder : std::filesystem::path();
 }
 
 void ProvideRuntimeFolder()
 {
     if (HasRuntimeFolderVariable())
         return;
-    const std::string folder = UserRuntimeFolder();
+    const std::filesystem::path folder = UserRuntimeFolder();
     if (!folder.empty())
         ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 SingleInstanceLock::SingleInstanceLock(const std::string& name)
 {
-    const std::string folder = UserRuntimeFolder();
+    const std::filesystem::path folder = UserRuntimeFolder();
     if (folder.empty())
         return;
-    const std::string path = folder + "/" + name + ".lock";
+    const std::filesystem::path path = folder / (name + ".lock");
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return;

@@ -4,6 +4,7 @@
 // Windows named mutex. The system releases it when the process ends, however
 // it ends.
 
+#include <filesystem>
 #include <string>
 
 namespace kavel {
@@ -12,7 +13,7 @@ namespace kavel {
 // or without it /tmp/kavel-<uid>, made when missing. Empty when that folder
 // is not a private folder of this user (another user could otherwise hold
 // or replace the lock).
-std::string UserRuntimeFolder();
+std::filesystem::path UserRuntimeFolder();
 
 // Without $XDG_RUNTIME_DIR, points it at UserRuntimeFolder(), so Qt uses the
 // same folder instead of warning on the terminal and making its own. Call it

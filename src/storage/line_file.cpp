@@ -39,7 +39,7 @@ LineFile::~LineFile()
     Close();
 }
 
-bool LineFile::Open(const std::string& path, int flags)
+bool LineFile::Open(const std::filesystem::path& path, int flags)
 {
     Close();
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -60,12 +60,12 @@ bool LineFile::Open(const std::string& path, int flags)
     return true;
 }
 
-bool LineFile::OpenForRead(const std::string& path)
+bool LineFile::OpenForRead(const std::filesystem::path& path)
 {
     return Open(path, O_RDONLY);
 }
 
-bool LineFile::OpenForUpdate(const std::string& path)
+bool LineFile::OpenForUpdate(const std::filesystem::path& path)
 {
     if (!Open(path, O_RDWR))
         return false;
@@ -186,12 +186,12 @@ void LineFile::Close()
     m_error = 0;
 }
 
-bool OpenLineFileForRead(const std::string& path)
+bool OpenLineFileForRead(const std::filesystem::path& path)
 {
     return SharedLineFile().OpenForRead(path);
 }
 
-bool OpenLineFileForUpdate(const std::string& path)
+bool OpenLineFileForUpdate(const std::filesystem::path& path)
 {
     return SharedLineFile().OpenForUpdate(path);
 }

@@ -5,6 +5,7 @@
 // it, use it and close it before anybody else opens it.
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,10 +23,10 @@ public:
     LineFile& operator=(const LineFile&) = delete;
 
     // Opens an existing file for reading; others may read and write it.
-    bool OpenForRead(const std::string& path);
+    bool OpenForRead(const std::filesystem::path& path);
     // Opens an existing file for reading and appending; fails while another
     // process has it open for update.
-    bool OpenForUpdate(const std::string& path);
+    bool OpenForUpdate(const std::filesystem::path& path);
 
     // The next piece of a line: at most kMaxPiece bytes, ending in "\n" when
     // the line end fits. Nothing at the end of the file or on a read error,
@@ -50,7 +51,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
 
 private:
-    bool Open(const std::string& path, int flags);
+    bool Open(const std::filesystem::path& path, int flags);
     bool FillBuffer();
 
     int m_fd = -1;
@@ -62,8 +63,8 @@ private:
 };
 
 // The program's shared line file.
-bool OpenLineFileForRead(const std::string& path);
-bool OpenLineFileForUpdate(const std::string& path);
+bool OpenLineFileForRead(const std::filesystem::path& path);
+bool OpenLineFileForUpdate(const std::filesystem::path& path);
 std::optional<std::string> ReadLine();
 std::optional<std::string_view> ReadWholeLine();
 bool AppendLine(std::string_view text);

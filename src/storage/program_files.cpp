@@ -82,7 +82,7 @@ void CreateEmptyFile(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw FileError(path.native(), ErrnoText(errno));
+        throw FileError(path, ErrnoText(errno));
     ::close(fd);
 }
 

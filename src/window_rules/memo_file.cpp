@@ -10,7 +10,7 @@
 
 namespace kavel {
 
-std::optional<std::string> MemoFilePath(std::string_view code)
+std::optional<std::filesystem::path> MemoFilePath(std::string_view code)
 {
     if (code.empty() || code == "." || code == ".."
         || cp932::FindSingleByteChar(code, '/') != std::string_view::npos
@@ -34,7 +34,7 @@ std::string MemoFileBytes(std::string_view boxText)
 
 std::string ReadMemoText(std::string_view code)
 {
-    const std::optional<std::string> path = MemoFilePath(code);
+    const std::optional<std::filesystem::path> path = MemoFilePath(code);
     LineFile file;
     if (!path || !file.OpenForRead(*path))
         return {};
@@ -46,7 +46,7 @@ std::string ReadMemoText(std::string_view code)
 
 void WriteMemo(std::string_view code, std::string_view boxText)
 {
-    const std::optional<std::string> path = MemoFilePath(code);
+    const std::optional<std::filesystem::path> path = MemoFilePath(code);
     if (!path) {
         if (boxText.empty())
             return;

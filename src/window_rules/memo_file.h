@@ -4,6 +4,7 @@
 // holds its lines separated by CR LF; on disk every line break is CR CR LF
 // (each LF of the box text written as CR LF) and one NUL byte ends the text.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace kavel {
 // data/<code>.dat in the program folder; nothing for a code that would name
 // a file elsewhere (one holding a path separator, or "." or ".."), which only
 // an edited kavel.dat can hold.
-std::optional<std::string> MemoFilePath(std::string_view code);
+std::optional<std::filesystem::path> MemoFilePath(std::string_view code);
 
 // The bytes stored for a box text.
 std::string MemoFileBytes(std::string_view boxText);

@@ -189,7 +189,7 @@ TEST_F(UserFile, AFailedSaveLeavesTheOldFileAndVersion)
         WriteUserFile(users);
         FAIL() << "the save should fail midway";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), Path("kavel.dat"));
+        EXPECT_EQ(error.path().native(), Path("kavel.dat"));
     }
     EXPECT_EQ(Read("kavel.dat"), old);
     EXPECT_EQ(Read("kavel.ini"), "[app]\r\nverion=2\r\n");
@@ -308,7 +308,7 @@ TEST_F(UserFile, ASaveTheVersionCannotFollowIsRefusedBeforeTheBookChanges)
                 WriteUserFile(TwoPeople());
                 ADD_FAILURE() << "the save should be refused";
             } catch (const FileError& error) {
-                EXPECT_EQ(error.path(), Path("kavel.ini"));
+                EXPECT_EQ(error.path().native(), Path("kavel.ini"));
             }
             EXPECT_EQ(Read("kavel.dat"), kOldBook);
             EXPECT_EQ(InodeOf(Path("kavel.dat")), bookBefore);
@@ -332,7 +332,7 @@ TEST_F(UserFile, AVersionWriteThatFailsKeepsTheOldPair)
         WriteUserFile(TwoPeople());
         FAIL() << "the version cannot be stored";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), Path("kavel.ini"));
+        EXPECT_EQ(error.path().native(), Path("kavel.ini"));
         EXPECT_EQ(error.reason(), "ファイルまたはフォルダーが見つかりません。");
     }
     EXPECT_EQ(Read("kavel.dat"), kOldBook);

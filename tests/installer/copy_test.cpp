@@ -87,7 +87,7 @@ TEST_F(CopyTest, AMissingSourceAndAProgramInUseAreReported)
         RunningProgram running(install + "kavel");
         EXPECT_FALSE(Copy(1));
     }
-    EXPECT_EQ(MessageTexts(), std::vector<QString>{FromNative(install) + "kavel は他で使用中のため上書きできません。"});
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{PathToQString(install) + "kavel は他で使用中のため上書きできません。"});
     EXPECT_EQ(ReadBytes(install + "kavel"), before);
     EXPECT_EQ(Listing(install), std::vector<std::string>{"kavel"});
 }

@@ -80,8 +80,8 @@ TEST_F(FolderTest, LevelsThatCannotBeMadeAreReported)
     WriteBytes(home + "/taken", "");
     const std::string tooLong(300, 'k');
     const std::pair<std::string, QString> cases[] = {
-        {home + "/taken/Kavel/", FromNative(home) + "/taken - 同じ名前のファイルが既に存在するのでフォルダが作成できません。"},
-        {home + "/" + tooLong + "/x/", FromNative(home + "/" + tooLong) + " のフォルダ作成に失敗しました。"},
+        {home + "/taken/Kavel/", PathToQString(home) + "/taken - 同じ名前のファイルが既に存在するのでフォルダが作成できません。"},
+        {home + "/" + tooLong + "/x/", PathToQString(home + "/" + tooLong) + " のフォルダ作成に失敗しました。"},
     };
     for (const auto& [typed, message] : cases) {
         dialogs.messages.clear();
@@ -93,7 +93,7 @@ TEST_F(FolderTest, LevelsThatCannotBeMadeAreReported)
 
 TEST_F(FolderTest, LowSpaceIsAskedWithTheCaptionOfTheTitle)
 {
-    g.diskSpace = [](const std::string&) { return DiskSpace{1000, 4096}; };
+    g.diskSpace = [](const std::filesystem::path&) { return DiskSpace{1000, 4096}; };
     dialogs.nextAnswers = {MessageAnswer::No, MessageAnswer::Yes};
     EXPECT_FALSE(ValidateInstallFolder(g, home + "/Kavel"));
     EXPECT_TRUE(ValidateInstallFolder(g, home + "/Kavel"));

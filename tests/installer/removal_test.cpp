@@ -56,7 +56,7 @@ protected:
 
     QString Question(const std::string& path) const
     {
-        return FromNative(install + path) + " - このファイルを削除してもいいですか？";
+        return PathToQString(install + path) + " - このファイルを削除してもいいですか？";
     }
 
     bool UninstallKeyExists() const
@@ -101,13 +101,13 @@ TEST_F(RemovalTest, NoKeepsTheFileAndItsFolders)
 
     EXPECT_EQ(MessageTexts(),
               (std::vector<QString>{Question("data/0123456789ab.dat"), Question("data/user/userfile.dat"),
-                                    FromNative(install) + "data/ - ディレクトリの削除に失敗しました"}));
+                                    PathToQString(install) + "data/ - ディレクトリの削除に失敗しました"}));
     EXPECT_EQ(Listing(install), (std::vector<std::string>{"data", "kavel.dat", "kavel.ini"}));
     EXPECT_EQ(Listing(install + "data"), std::vector<std::string>{"0123456789ab.dat"});
     EXPECT_FALSE(UninstallKeyExists());
     EXPECT_FALSE(ShortcutsExist());
     EXPECT_EQ(RemovalResultText(g, false),
-              FromNative(install) + " にはまだファイルが残っています。後で削除してください。");
+              PathToQString(install) + " にはまだファイルが残っています。後で削除してください。");
 }
 
 TEST_F(RemovalTest, CancelStopsTheQuestionsButNotTheRestOfTheRemoval)
@@ -150,8 +150,8 @@ TEST_F(RemovalTest, TheRunningProgramStopsTheRemovalForAnotherTry)
         EXPECT_FALSE(RemoveInstallation(g));
     }
     EXPECT_EQ(MessageTexts(),
-              (std::vector<QString>{FromNative(install) + "kavelの削除に失敗しました。このファイルをスキップして処理を続行します。",
-                                    FromNative(install) + "kavel の削除に失敗しました。カヴェルを終了して、もう一度アンインストールをやり直してください。"}));
+              (std::vector<QString>{PathToQString(install) + "kavelの削除に失敗しました。このファイルをスキップして処理を続行します。",
+                                    PathToQString(install) + "kavel の削除に失敗しました。カヴェルを終了して、もう一度アンインストールをやり直してください。"}));
     EXPECT_EQ(Listing(install), (std::vector<std::string>{"KAVEL.GID", "data", "kavel", "kavel.dat", "kavel.ini",
                                                            "setup.INF", "setup.run"}));
     EXPECT_TRUE(UninstallKeyExists());
@@ -212,7 +212,7 @@ TEST_F(RemovalTest, OneFileIsDeletedOrReported)
     dialogs.nextAnswers = {MessageAnswer::Ok};
     EXPECT_FALSE(DeleteOneFile(g, install + "data"));
     EXPECT_EQ(MessageTexts(),
-              std::vector<QString>{FromNative(install) + "dataの削除に失敗しました。このファイルをスキップして処理を続行します。"});
+              std::vector<QString>{PathToQString(install) + "dataの削除に失敗しました。このファイルをスキップして処理を続行します。"});
 }
 
 class AskRemovalTest : public SetupTest {

@@ -56,7 +56,7 @@ TEST(SourcePath, SettingsFileIsTheOwnNameWithItsLastThreeCharactersReplaced)
         SetSourcePath(g, c.programPath);
         EXPECT_EQ(g.g_szSourceDir, c.sourceDir);
         EXPECT_EQ(g.g_szSelfName, c.selfName);
-        EXPECT_EQ(g.g_szSettingsPath, c.settingsPath);
+        EXPECT_EQ(g.g_szSettingsPath.native(), c.settingsPath);
     }
 }
 
@@ -237,29 +237,29 @@ TEST_F(SettingsTest, GroupEntriesGiveNameTargetAndArguments)
 // defaults.
 TEST_F(SettingsTest, FoldersFollowTheXdgVariablesAndTheirDefaults)
 {
-    EXPECT_EQ(WindowsDirectory(), dataHome);
-    EXPECT_EQ(SystemDirectory(), dataHome + "/kavel-setup/system");
+    EXPECT_EQ(WindowsDirectory().native(), dataHome);
+    EXPECT_EQ(SystemDirectory().native(), dataHome + "/kavel-setup/system");
     EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "Programs"), dataHome + "/applications");
     EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "Startup"), configHome + "/autostart");
     EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "Desktop"), desktop);
-    EXPECT_EQ(RegistryFilePath(), configHome + "/kavel-setup/registry.ini");
+    EXPECT_EQ(RegistryFilePath().native(), configHome + "/kavel-setup/registry.ini");
 
     environment.Set("XDG_DATA_HOME", std::nullopt);
     environment.Set("XDG_CONFIG_HOME", "relative/config");
     environment.Set("XDG_DESKTOP_DIR", std::nullopt);
     EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, "programs"),
               home + "/.local/share/applications");
-    EXPECT_EQ(SystemDirectory(), home + "/.local/share/kavel-setup/system");
-    EXPECT_EQ(StartupFolder(), home + "/.config/autostart");
-    EXPECT_EQ(DesktopFolder(), home + "/Desktop");
-    EXPECT_EQ(ProgramFilesFolder(), home + "/.local/opt");
+    EXPECT_EQ(SystemDirectory().native(), home + "/.local/share/kavel-setup/system");
+    EXPECT_EQ(StartupFolder().native(), home + "/.config/autostart");
+    EXPECT_EQ(DesktopFolder().native(), home + "/Desktop");
+    EXPECT_EQ(ProgramFilesFolder().native(), home + "/.local/opt");
 
     std::filesystem::create_directories(home + "/.config");
     WriteBytes(home + "/.config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
-    EXPECT_EQ(DesktopFolder(), home + "/Schreibtisch");
+    EXPECT_EQ(DesktopFolder().native(), home + "/Schreibtisch");
 
     environment.Set("HOME", std::nullopt);
-    EXPECT_TRUE(HomeFolder().starts_with('/'));
+    EXPECT_TRUE(HomeFolder().native().starts_with('/'));
 }
 
 TEST(UserDirs, DesktopLineIsReadWithHomeExpanded)
@@ -273,7 +273,7 @@ TEST(UserDirs, DesktopLineIsReadWithHomeExpanded)
         {"XDG_DESKTOP_DIR=relative\n", ""},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(DesktopFolderFromUserDirs(text, "/h"), expected) << text;
+        EXPECT_EQ(DesktopFolderFromUserDirs(text, "/h").native(), expected) << text;
 }
 
 TEST_F(SettingsTest, RegistryKeysAreSectionsAndTreesGoWithTheirSubkeysOnly)

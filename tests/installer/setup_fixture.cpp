@@ -86,7 +86,7 @@ void SetupTest::WriteSettings(std::string_view text)
 SetupState SetupTest::LoadedState()
 {
     SetupState g;
-    g.diskSpace = [](const std::string&) { return DiskSpace{1'000'000'000, 4096}; };
+    g.diskSpace = [](const std::filesystem::path&) { return DiskSpace{1'000'000'000, 4096}; };
     SetSourcePath(g, source + "setup.run");
     EXPECT_TRUE(LoadSettings(g));
     return g;

@@ -59,10 +59,10 @@ class RecordingLauncher : public Launcher {
 public:
     RecordingLauncher() : m_scope(*this) {}
 
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& folder) override
+    bool Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const std::filesystem::path& folder) override
     {
-        starts.push_back({program, arguments, folder});
+        starts.push_back({program.native(), arguments, folder.native()});
         return startSucceeds;
     }
 

@@ -129,7 +129,7 @@ TEST_F(WizardTest, FourPagesWithTheirTextsAndNoWayBack)
     EXPECT_EQ(PageNumber(), "100");
     EXPECT_EQ(GroupBoxTitle(), QStringList{"インストールフォルダの選択"});
     EXPECT_EQ(Control<QLabel>(id::kFolderPrompt)->text(), "カヴェルのインストール先を指定してください");
-    EXPECT_EQ(Control<QLineEdit>(id::kFolderEdit)->text(), FromNative(home) + "/.local/opt/Kavel/");
+    EXPECT_EQ(Control<QLineEdit>(id::kFolderEdit)->text(), PathToQString(home) + "/.local/opt/Kavel/");
     EXPECT_EQ(Control<QPushButton>(id::kBrowse)->text(), "参照(&B)...");
     ExpectOnlyForwardAndCancel();
 
@@ -154,13 +154,13 @@ TEST_F(WizardTest, FolderPickerStartsAtHomeAndARefusedFolderKeepsThePage)
 {
     wizard.show();
     wizard.next();
-    dialogs.nextPaths = {FromNative(home) + "/Apps", ""};
+    dialogs.nextPaths = {PathToQString(home) + "/Apps", ""};
     Control<QPushButton>(id::kBrowse)->click();
-    EXPECT_EQ(Control<QLineEdit>(id::kFolderEdit)->text(), FromNative(home) + "/Apps/");
-    EXPECT_EQ(dialogs.lastFolderStart, FromNative(home));
+    EXPECT_EQ(Control<QLineEdit>(id::kFolderEdit)->text(), PathToQString(home) + "/Apps/");
+    EXPECT_EQ(dialogs.lastFolderStart, PathToQString(home));
     EXPECT_EQ(dialogs.folderCaptions, std::vector<QString>{"参照"});
     Control<QPushButton>(id::kBrowse)->click();
-    EXPECT_EQ(Control<QLineEdit>(id::kFolderEdit)->text(), FromNative(home) + "/Apps/");
+    EXPECT_EQ(Control<QLineEdit>(id::kFolderEdit)->text(), PathToQString(home) + "/Apps/");
 
     Control<QLineEdit>(id::kFolderEdit)->setText("/");
     dialogs.nextAnswers = {MessageAnswer::Ok};
@@ -173,7 +173,7 @@ TEST_F(WizardTest, AWholeInstallationThroughEveryPage)
 {
     wizard.show();
     const std::string install = home + "/My Apps/Kavel/";
-    InstallInto(FromNative(home) + "/My Apps/Kavel", true);
+    InstallInto(PathToQString(home) + "/My Apps/Kavel", true);
 
     auto* progress = Control<QProgressBar>(id::kCopyProgress);
     EXPECT_EQ(progress->minimum(), 0);
@@ -219,7 +219,7 @@ TEST_F(WizardTest, CancelDuringTheCopyKeepsWhatWasCopiedAndMakesNothingElse)
     interrupting.nextAnswers = {MessageAnswer::Ok};
     wizard.show();
     wizard.next();
-    Control<QLineEdit>(id::kFolderEdit)->setText(FromNative(home) + "/Kavel");
+    Control<QLineEdit>(id::kFolderEdit)->setText(PathToQString(home) + "/Kavel");
     wizard.next();
     wizard.next();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !wizard.isVisible(); }, kPatienceMs));

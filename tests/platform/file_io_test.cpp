@@ -79,7 +79,7 @@ TEST(AtomicFileWriter, FailureMidwayLeavesTheOldFileAndNoTemporaryFile)
         ReplaceFileAtomically(path, std::string(300000, 'n'));
         FAIL() << "the write should fail";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), path);
+        EXPECT_EQ(error.path().native(), path);
         EXPECT_FALSE(error.reason().empty());
     }
     EXPECT_EQ(ReadBytes(path), "old contents");
@@ -118,7 +118,7 @@ TEST(AtomicFileWriter, MissingFolderRaisesAFileErrorNamingThePath)
         ReplaceFileAtomically(path, "x");
         FAIL() << "the write should fail";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), path);
+        EXPECT_EQ(error.path().native(), path);
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
     }
 }
@@ -191,7 +191,7 @@ TEST(AtomicFileWriter, ALinkLoopIsRefusedNamingTheLink)
         ReplaceFileAtomically(folder.File("a"), "x");
         FAIL() << "a loop of links cannot be written through";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), folder.File("a"));
+        EXPECT_EQ(error.path().native(), folder.File("a"));
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder.File("a")));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.File("b")));

@@ -105,7 +105,7 @@ TEST_F(ProgramFiles, CreateEmptyFileRaisesAFileErrorNamingThePath)
         CreateEmptyFile(path);
         FAIL() << "expected a file error";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.path(), path);
+        EXPECT_EQ(error.path().native(), path);
         EXPECT_EQ(error.reason(), "ファイルまたはフォルダーが見つかりません。");
     }
 }

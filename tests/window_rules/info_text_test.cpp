@@ -48,9 +48,9 @@ TEST_F(InfoText, EveryFieldUnderItsLabelThenTheMemo)
 
 TEST_F(InfoText, MemoFilesStayInTheDataFolder)
 {
-    EXPECT_EQ(MemoFilePath("07eb0f070a3939"), folder.path() + "/data/07eb0f070a3939.dat");
+    EXPECT_EQ(MemoFilePath("07eb0f070a3939").value_or("").native(), folder.path() + "/data/07eb0f070a3939.dat");
     // A code is CP932: its file has the UTF-8 name.
-    EXPECT_EQ(MemoFilePath("\x83\x5C"), folder.path() + "/data/ソ.dat");
+    EXPECT_EQ(MemoFilePath("\x83\x5C").value_or("").native(), folder.path() + "/data/ソ.dat");
     for (const char* code : {"", ".", "..", "../kavel", "a/b", "..\\..\\x"})
         EXPECT_EQ(MemoFilePath(code), std::nullopt) << code;
 

@@ -1,6 +1,7 @@
 #include "platform/gui/dialogs.h"
 
 #include "platform/file_error.h"
+#include "platform/gui/qt_text.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -109,7 +110,7 @@ void ShowFileError(QWidget* parent, const FileError& error)
 {
     ShowMessage(parent,
                 QString("ファイル %1 に書き込めませんでした。\n%2")
-                    .arg(QString::fromStdString(error.path()), QString::fromStdString(error.reason())),
+                    .arg(PathToQString(error.path()), QString::fromStdString(error.reason())),
                 "カヴェル", MessageButtons::Ok, MessageIcon::Error);
 }
 

@@ -24,4 +24,9 @@ std::string FromQString(const QString& text)
     return cp932::FromUtf8(text.toStdString()).bytes;
 }
 
+QString PathToQString(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.native());
+}
+
 }  // namespace kavel

@@ -1,9 +1,11 @@
 #pragma once
 
-// CP932 text as Qt shows it; bytes that do not decode become U+FFFD.
+// CP932 text and native paths as Qt shows them; bytes that do not decode
+// become U+FFFD.
 
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,5 +33,8 @@ private:
     std::string m_bytes;
     QString m_shown;
 };
+
+// A native (UTF-8) path as the user reads it.
+QString PathToQString(const std::filesystem::path& path);
 
 }  // namespace kavel
