@@ -114,6 +114,9 @@ void CUserPage1::CreateControls()
     sexRow->addStretch();
     grid->addWidget(sexBox, grid->rowCount(), 0, 1, 2);
 
+    // The name is what a person types first.
+    setFocusProxy(Edit(kTextControls[0].control));
+
     auto* description = new QLabel("説明：追加するユーザの基本情報を設定してください。");
     description->setObjectName(Number(kDescription));
     layout->addStretch();

@@ -94,6 +94,8 @@ void CUserSheet::ShowPage(int page)
     }
     m_pages[static_cast<std::size_t>(page)] = created;
     m_slots[static_cast<std::size_t>(page)]->layout()->addWidget(created);
+    if (page == kBasicPage)
+        created->setFocus();
     connect(created, &UserSheetPage::modifiedChanged, this, &CUserSheet::UpdateApplyButton);
 }
 

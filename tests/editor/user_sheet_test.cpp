@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 
 namespace kavel {
 namespace {
@@ -40,6 +41,21 @@ TEST_F(UserSheet, UntouchedFormAddsABlankPersonOfTheSelectedGroupAndSaves)
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[6], Record({NewestCode(), "", "gw", "0", Sjis("不明"), "", "", "", "", "", "", ""}));
     EXPECT_EQ(model().rowCount(), 3);
+}
+
+TEST_F(UserSheet, TypingRightAfterCtrlUGoesIntoTheName)
+{
+    Open();
+    ShowActive();
+    WhenShown<CUserSheet>([&](CUserSheet& sheet) {
+        // What gets the keys once the window manager activates the sheet.
+        ASSERT_NE(sheet.focusWidget(), nullptr);
+        QTest::keyClicks(sheet.focusWidget(), "Hanzo");
+        Click(sheet, 1);
+    });
+    QTest::keyClick(frame.get(), Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(doc.People().size(), 7u);
+    EXPECT_EQ(doc.Person(doc.People().back())->name(), "Hanzo");
 }
 
 TEST_F(UserSheet, ApplyThenOkAddsTwoPeopleWithCodesOfTheirOwn)
