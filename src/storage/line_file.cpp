@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
 
-LineFile& SharedLineFile()
-{
-    static LineFile file;
-    return file;
-}
-
 bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -184,36 +178,6 @@ void LineFile::Close()
     m_scanned = 0;
     m_atEnd = false;
     m_error = 0;
-}
-
-bool OpenLineFileForRead(const std::filesystem::path& path)
-{
-    return SharedLineFile().OpenForRead(path);
-}
-
-bool OpenLineFileForUpdate(const std::filesystem::path& path)
-{
-    return SharedLineFile().OpenForUpdate(path);
-}
-
-std::optional<std::string> ReadLine()
-{
-    return SharedLineFile().ReadLine();
-}
-
-std::optional<std::string_view> ReadWholeLine()
-{
-    return SharedLineFile().ReadWholeLine();
-}
-
-bool AppendLine(std::string_view text)
-{
-    return SharedLineFile().AppendLine(text);
-}
-
-void CloseLineFile()
-{
-    SharedLineFile().Close();
 }
 
 }  // namespace kavel

@@ -62,12 +62,4 @@ private:
     int m_error = 0;
 };
 
-// The program's shared line file.
-bool OpenLineFileForRead(const std::filesystem::path& path);
-bool OpenLineFileForUpdate(const std::filesystem::path& path);
-std::optional<std::string> ReadLine();
-std::optional<std::string_view> ReadWholeLine();
-bool AppendLine(std::string_view text);
-void CloseLineFile();
-
 }  // namespace kavel

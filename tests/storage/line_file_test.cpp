@@ -43,11 +43,12 @@ TEST(LineFile, AppendedLinesAreSeparatedByCrLfWithNoneAfterTheLast)
     TempFolder folder;
     const std::string path = folder.File("kavel.dat");
     WriteBytes(path, "");
-    ASSERT_TRUE(OpenLineFileForUpdate(path));
-    EXPECT_TRUE(AppendLine("a"));
-    EXPECT_TRUE(AppendLine("b"));
-    EXPECT_TRUE(AppendLine("c\nd"));
-    CloseLineFile();
+    LineFile file;
+    ASSERT_TRUE(file.OpenForUpdate(path));
+    EXPECT_TRUE(file.AppendLine("a"));
+    EXPECT_TRUE(file.AppendLine("b"));
+    EXPECT_TRUE(file.AppendLine("c\nd"));
+    file.Close();
     EXPECT_EQ(ReadBytes(path), "a\r\nb\r\nc\r\nd");
 }
 
