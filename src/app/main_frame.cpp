@@ -15,6 +15,7 @@
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
 #include "window_rules/window_settings.h"
+#include "views/group_dlg.h"
 #include "views/left_view.h"
 #include "views/low_view.h"
 #include "views/right_view.h"
@@ -410,6 +411,13 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kEditUser:
         OnEditUser();
         break;
+    case id::kAddGroup:
+    case id::kAddGroupKey:
+        OnAddGroup();
+        break;
+    case id::kEditGroup:
+        OnEditGroup();
+        break;
     case id::kNextPane:
         MoveFocusToPane(1);
         break;
@@ -440,6 +448,21 @@ void CMainFrame::OnEditUser()
     CUserSheet sheet(m_doc, "ユーザの編集",
                      {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), selected.front()}, this);
     sheet.exec();
+}
+
+void CMainFrame::OnAddGroup()
+{
+    CGroupDlg dialog(m_doc, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnEditGroup()
+{
+    std::optional<GroupRecord> group = m_tree->GetSelectedGroup();
+    if (!group)
+        return;
+    CGroupDlg dialog(m_doc, this, std::move(group));
+    dialog.exec();
 }
 
 void CMainFrame::EditSelectedPerson()

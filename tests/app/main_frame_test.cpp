@@ -61,7 +61,8 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     SelectRow(0);
     EXPECT_TRUE(frame->CommandAction(id::kEditUser)->isEnabled());
     // Commands whose windows come later stay disabled whatever is selected.
-    for (const int command : {id::kEditGroup, id::kDeleteUser, id::kExport,
+    EXPECT_TRUE(frame->CommandAction(id::kEditGroup)->isEnabled());
+    for (const int command : {id::kDeleteUser, id::kExport,
                               id::kSendMail, id::kOpenUrl, id::kSearch, id::kHelp, id::kOptions})
         EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
 }
