@@ -411,6 +411,9 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kEditUser:
         OnEditUser();
         break;
+    case id::kDeleteUser:
+        m_list->OnDeleteUser();
+        break;
     case id::kAddGroup:
     case id::kAddGroupKey:
         OnAddGroup();

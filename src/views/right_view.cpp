@@ -240,12 +240,36 @@ void CRightView::OpenSelectedUrl()
     OpenUrl(std::string(person->url()));
 }
 
+void CRightView::OnDeleteUser()
+{
+    const std::vector<PersonId> selected = SelectedPeople();
+    if (selected.empty())
+        return;
+    if (ShowMessage(this, "選択されているユーザーを削除します。よろしいですか？", "ユーザの削除",
+                    MessageButtons::YesNo, MessageIcon::Question, MessageAnswer::No)
+        != MessageAnswer::Yes)
+        return;
+    {
+        PaintLock lock(this);
+        m_doc.DeleteUsers(selected);
+    }
+    UpdateCountText();
+    m_doc.SaveUsers();
+}
+
 bool CRightView::OnCommand(int command)
 {
-    if (command != id::kEnterKey)
+    switch (command) {
+    case id::kEnterKey:
+        OnDefaultAction();
+        return true;
+    case id::kDeleteUser:
+    case id::kDeleteKey:
+        OnDeleteUser();
+        return true;
+    default:
         return false;
-    OnDefaultAction();
-    return true;
+    }
 }
 
 void CRightView::focusInEvent(QFocusEvent* event)

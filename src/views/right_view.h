@@ -56,6 +56,9 @@ public:
     void OnDefaultAction();
     void SendMailToSelected();
     void OpenSelectedUrl();
+    // Asks, then deletes every selected person and saves kavel.dat once.
+    // Their memo files and shortcuts stay.
+    void OnDeleteUser();
 
     bool OnCommand(int command) override;
 

@@ -62,7 +62,8 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     EXPECT_TRUE(frame->CommandAction(id::kEditUser)->isEnabled());
     // Commands whose windows come later stay disabled whatever is selected.
     EXPECT_TRUE(frame->CommandAction(id::kEditGroup)->isEnabled());
-    for (const int command : {id::kDeleteUser, id::kExport,
+    EXPECT_TRUE(frame->CommandAction(id::kDeleteUser)->isEnabled());
+    for (const int command : {id::kExport,
                               id::kSendMail, id::kOpenUrl, id::kSearch, id::kHelp, id::kOptions})
         EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
 }

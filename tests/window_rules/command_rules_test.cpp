@@ -36,7 +36,7 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
 {
     const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
                                     .canSendMail = true, .canOpenUrl = true};
-    for (const int command : {id::kDeleteUser, id::kSearch, id::kExport, id::kHelp,
+    for (const int command : {id::kSearch, id::kExport, id::kHelp,
                               id::kOptions, id::kToTray, id::kSendMail}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(IsCommandOffered(command));
