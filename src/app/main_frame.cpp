@@ -414,6 +414,14 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kDeleteUser:
         m_list->OnDeleteUser();
         break;
+    case id::kSendMail:
+    case id::kSendMailKey:
+        m_list->SendMailToSelected();
+        break;
+    case id::kOpenUrl:
+    case id::kOpenUrlKey:
+        m_list->OpenSelectedUrl();
+        break;
     case id::kAddGroup:
     case id::kAddGroupKey:
         OnAddGroup();

@@ -4,8 +4,12 @@
 #include "document/user_file.h"
 #include "platform/cp932.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
+#include "window_rules/command_rules.h"
 #include "window_rules/info_text.h"
+#include "window_rules/list_menu.h"
+#include "window_rules/shortcut_file.h"
 #include "storage/program_files.h"
 #include "storage/shell_ops.h"
 #include "window_rules/list_texts.h"
@@ -13,7 +17,9 @@
 #include "views/pane_host.h"
 #include "views/user_list_model.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -257,9 +263,61 @@ void CRightView::OnDeleteUser()
     m_doc.SaveUsers();
 }
 
+void CRightView::RunShortcut(int number)
+{
+    const UserRecord* person = FirstSelectedPerson();
+    if (person == nullptr)
+        return;
+    const std::vector<Shortcut> shortcuts = ReadShortcuts(person->code());
+    if (number >= 1 && static_cast<std::size_t>(number) <= shortcuts.size())
+        OpenTarget(shortcuts[static_cast<std::size_t>(number - 1)].path);
+}
+
+std::unique_ptr<QMenu> CRightView::CreateContextMenu()
+{
+    const UserRecord* person = FirstSelectedPerson();
+    const ListMenuState state{.selected = person != nullptr,
+                              .canSendMail = CanSendMail() == 1,
+                              .canOpenUrl = CanOpenUrl() == 1};
+    auto menu = std::make_unique<QMenu>("リストビュー", this);
+    for (const MenuEntry& entry :
+         ListMenuEntries(state, person == nullptr ? std::vector<Shortcut>() : ReadShortcuts(person->code()))) {
+        if (entry.command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(ToQString(entry.text));
+        action->setData(entry.command);
+        action->setEnabled(entry.enabled && IsCommandOffered(entry.command));
+    }
+    return menu;
+}
+
+void CRightView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    // Only the mouse brings up this menu; a request from the keyboard has
+    // no point to show it at.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return;
+    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    if (QAction* chosen = menu->exec(event->globalPos() + QPoint(5, 5)))
+        emit commandRequested(chosen->data().toInt());
+}
+
 bool CRightView::OnCommand(int command)
 {
+    if (const std::optional<int> shortcut = ShortcutNumber(command)) {
+        RunShortcut(*shortcut);
+        return true;
+    }
     switch (command) {
+    case id::kListSendMail:
+        SendMailToSelected();
+        return true;
+    case id::kListOpenUrl:
+        OpenSelectedUrl();
+        return true;
     case id::kEnterKey:
         OnDefaultAction();
         return true;

@@ -10,10 +10,13 @@
 
 #include <QTreeView>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QMenu;
 
 namespace kavel {
 
@@ -59,6 +62,11 @@ public:
     // Asks, then deletes every selected person and saves kavel.dat once.
     // Their memo files and shortcuts stay.
     void OnDeleteUser();
+    // Opens shortcut `number` (1 to 10) of the first selected person.
+    void RunShortcut(int number);
+    // The context menu for the first selected person: its shortcuts, and
+    // items greyed by the rules.
+    std::unique_ptr<QMenu> CreateContextMenu();
 
     bool OnCommand(int command) override;
 
@@ -73,6 +81,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void DescribeFirstSelected();

@@ -6,6 +6,8 @@
 #include "support/file_replacements.h"
 #include "window_rules/resource_ids.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include <filesystem>
@@ -75,6 +77,121 @@ TEST_F(ListActions, DeletingAsksWithNoAsTheDefaultAndSavesOnce)
     EXPECT_EQ(Read("data/user/userfile.dat"), "[p1]\r\nname0=A\r\npath0=/a\r\n");
     EXPECT_EQ(Read("data/p1.dat"), "memo");
     EXPECT_FALSE(frame->CommandAction(id::kDeleteUser)->isEnabled());
+}
+
+// The texts of a menu's items, "-" for a separator, and the greyed ones.
+std::vector<std::string> MenuTexts(const QMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const QAction* action : menu.actions())
+        texts.push_back(action->isSeparator() ? "-"
+                                              : action->text().toStdString() + (action->isEnabled() ? "" : " [grey]"));
+    return texts;
+}
+
+TEST_F(ListActions, ShortcutMenuShowsTheNamesUpToTheFirstEmptyOne)
+{
+    Write("data/user/userfile.dat",
+          "[p1]\r\nname0=A\r\npath0=http://a.example.jp/\r\nname1=\r\npath1=/b\r\nname2=C\r\npath2=/c\r\n");
+    Open();
+    ShowActive();
+    SelectNamed({"Taro"});
+    const std::unique_ptr<QMenu> menu = list().CreateContextMenu();
+    EXPECT_EQ(MenuTexts(*menu),
+              (std::vector<std::string>{"検索(&F)... [grey]", "-", "メール送信(&M)...", "URLを開く(&W)...", "-",
+                                        "A(&Z)...", "-", "ユーザの追加(&U)...", "ユーザの編集(&E)...",
+                                        "ユーザの削除(&D)"}));
+
+    // A right-click brings the menu up; its access key runs the shortcut.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        shown = popup != nullptr;
+        if (popup != nullptr)
+            QTest::keyClick(popup, Qt::Key_Z);
+    });
+    const QPoint point = list().visualRect(model().index(0, 0)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, point, list().viewport()->mapToGlobal(point));
+    QApplication::sendEvent(list().viewport(), &click);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(shell.opened, std::vector<std::string>{"http://a.example.jp/"});
+}
+
+TEST_F(ListActions, WithoutASelectionTheMenuHasNoShortcutsAndGreysPersonItems)
+{
+    Write("data/user/userfile.dat", "[p1]\r\nname0=A\r\npath0=/a\r\n");
+    Open();
+    const std::unique_ptr<QMenu> menu = list().CreateContextMenu();
+    EXPECT_EQ(MenuTexts(*menu),
+              (std::vector<std::string>{"検索(&F)... [grey]", "-", "メール送信(&M)... [grey]", "URLを開く(&W)... [grey]",
+                                        "-", "ユーザの追加(&U)...", "ユーザの編集(&E)... [grey]",
+                                        "ユーザの削除(&D) [grey]"}));
+}
+
+TEST_F(ListActions, AKeyboardRequestShowsNoMenu)
+{
+    Open();
+    ShowActive();
+    SelectNamed({"Taro"});
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QApplication::sendEvent(list().viewport(), &request);
+    QTest::keyClick(&list(), Qt::Key_Menu);
+    QTest::keyClick(&list(), Qt::Key_F10, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(ListActions, MailNeedsAnAddressOfMoreThanFiveBytes)
+{
+    const struct {
+        const char* mail;
+        bool enabled;
+    } cases[] = {{"a@b.j", false}, {"a@b.jp", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mail);
+        frame.reset();
+        Open(test::kSampleSettings,
+             std::string("\"p1\",\"Taro\",\"gw\",\"1\",\"A\",\"") + c.mail + "\",\"\",\"35\",\"\",\"\",\"\",\"\",");
+        SelectNamed({"Taro"});
+        EXPECT_EQ(frame->CommandAction(id::kSendMail)->isEnabled(), c.enabled);
+        const std::unique_ptr<QMenu> menu = list().CreateContextMenu();
+        EXPECT_EQ(menu->actions()[2]->isEnabled(), c.enabled);
+        shell.opened.clear();
+        frame->OnCommand(id::kSendMailKey);
+        EXPECT_EQ(shell.opened.size(), c.enabled ? 1u : 0u);
+    }
+}
+
+TEST_F(ListActions, OpeningAnEmptyUrlAsksForOne)
+{
+    std::string settings = test::kSampleSettings;
+    settings.replace(settings.find("click=0"), 7, "click=2");
+    Open(settings);
+    SelectNamed({"Hanako"});
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    int row = 0;
+    while (model().CellText(row, 0) != "Hanako")
+        ++row;
+    const QPoint point = list().visualRect(model().index(row, 0)).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, point, list().viewport()->mapToGlobal(point), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list().viewport(), &click);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "URLを入力してください。");
+    EXPECT_EQ(dialogs.messages[0].caption, "確認");
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(shell.opened.empty());
+
+    SelectNamed({"Taro"});
+    frame->OnCommand(id::kOpenUrlKey);
+    EXPECT_EQ(shell.opened, std::vector<std::string>{"http://taro.example.jp/"});
 }
 
 }  // namespace

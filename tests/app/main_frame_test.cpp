@@ -63,8 +63,7 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     // Commands whose windows come later stay disabled whatever is selected.
     EXPECT_TRUE(frame->CommandAction(id::kEditGroup)->isEnabled());
     EXPECT_TRUE(frame->CommandAction(id::kDeleteUser)->isEnabled());
-    for (const int command : {id::kExport,
-                              id::kSendMail, id::kOpenUrl, id::kSearch, id::kHelp, id::kOptions})
+    for (const int command : {id::kExport, id::kSearch, id::kHelp, id::kOptions})
         EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
 }
 
