@@ -236,6 +236,13 @@ void CMainFrame::ConnectPanes()
         m_list->FillList(false);
     });
     connect(m_tree, &CLeftView::captionChanged, this, &CMainFrame::SetTitleText);
+    connect(m_tree, &CLeftView::peopleDropped, this, [this](const std::string& groupCode) {
+        RunGuarded([&] {
+            m_list->MoveSelectedToGroup(groupCode);
+            // Refills the list in its order and describes the group again.
+            m_tree->RefreshGroupInfo();
+        });
+    });
     connect(m_tree, &CLeftView::commandRequested, this, [this](int command) { OnPaneCommand(*m_tree, command); });
     connect(m_list, &CRightView::commandRequested, this, [this](int command) { OnPaneCommand(*m_list, command); });
     connect(m_list, &CRightView::statusTextChanged, this, &CMainFrame::ShowStatusText);

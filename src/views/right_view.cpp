@@ -15,9 +15,14 @@
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
 #include "views/pane_host.h"
+#include "views/people_drag.h"
 #include "views/user_list_model.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QKeyEvent>
@@ -36,6 +41,8 @@ CRightView::CRightView(CKavelDoc& doc, PaneHost& host, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setIconSize(QSize(20, 20));
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setSortIndicatorShown(true);
@@ -291,6 +298,73 @@ std::unique_ptr<QMenu> CRightView::CreateContextMenu()
         action->setEnabled(entry.enabled && IsCommandOffered(entry.command));
     }
     return menu;
+}
+
+namespace {
+
+// Ends a drag without a drop when a context menu is asked for meanwhile.
+class DragCanceller : public QObject {
+public:
+    // Installed once the drag runs, so that it sees the events before the
+    // drag's own filter does.
+    DragCanceller()
+    {
+        QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+    }
+    ~DragCanceller() override { qApp->removeEventFilter(this); }
+    DragCanceller(const DragCanceller&) = delete;
+    DragCanceller& operator=(const DragCanceller&) = delete;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const bool rightPress = event->type() == QEvent::MouseButtonPress
+                             && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        if (event->type() != QEvent::ContextMenu && !rightPress)
+            return false;
+        QDrag::cancel();
+        return true;
+    }
+};
+
+}  // namespace
+
+QPixmap CRightView::DragPixmap() const
+{
+    if (SelectedCount() != 1)
+        return QIcon(":/kavel/icons/drag.svg").pixmap(QSize(20, 20));
+    const int row = GetSelectedPosition() - 1;
+    QRect area = visualRect(m_model->index(row, 0));
+    area.setLeft(0);
+    area.setRight(std::min(header()->length(), viewport()->width()) - 1);
+    return viewport()->grab(area);
+}
+
+void CRightView::startDrag(Qt::DropActions /*supportedActions*/)
+{
+    if (SelectedCount() == 0)
+        return;
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setData(kPeopleDragFormat, QByteArray());
+    drag->setMimeData(data);
+    drag->setPixmap(DragPixmap());
+    drag->setHotSpot(QPoint(0, 0));
+    drag->setDragCursor(QIcon(":/kavel/icons/no-drop.svg").pixmap(QSize(32, 32)), Qt::IgnoreAction);
+    const DragCanceller canceller;
+    drag->exec(Qt::MoveAction);
+}
+
+void CRightView::MoveSelectedToGroup(const std::string& groupCode)
+{
+    const std::vector<PersonId> selected = SelectedPeople();
+    if (selected.empty())
+        return;
+    {
+        PaintLock lock(this);
+        m_doc.MoveUsersToGroup(selected, groupCode);
+    }
+    m_doc.SaveUsers();
 }
 
 void CRightView::contextMenuEvent(QContextMenuEvent* event)

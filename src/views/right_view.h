@@ -67,6 +67,12 @@ public:
     // The context menu for the first selected person: its shortcuts, and
     // items greyed by the rules.
     std::unique_ptr<QMenu> CreateContextMenu();
+    // The picture that follows the pointer: the dragged row, or the grey
+    // figure for several people.
+    QPixmap DragPixmap() const;
+    // Gives every selected person the group `groupCode` (empty: no group)
+    // and saves kavel.dat once.
+    void MoveSelectedToGroup(const std::string& groupCode);
 
     bool OnCommand(int command) override;
 
@@ -82,6 +88,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void DescribeFirstSelected();

@@ -4,10 +4,12 @@
 #include "window_fixture.h"
 
 #include "support/file_replacements.h"
+#include "views/people_drag.h"
 #include "window_rules/resource_ids.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
 #include <filesystem>
@@ -192,6 +194,101 @@ TEST_F(ListActions, OpeningAnEmptyUrlAsksForOne)
     SelectNamed({"Taro"});
     frame->OnCommand(id::kOpenUrlKey);
     EXPECT_EQ(shell.opened, std::vector<std::string>{"http://taro.example.jp/"});
+}
+
+class Dragging : public ListActions {
+protected:
+    // What Qt's drag and drop delivers to the tree while people are dragged
+    // to `item` (none: beside the nodes) and dropped there; true when the
+    // tree accepted the drop.
+    bool DragTo(QTreeWidgetItem* item, bool drop = true)
+    {
+        QMimeData data;
+        data.setData(kPeopleDragFormat, QByteArray());
+        QWidget* viewport = tree().viewport();
+        const QPoint point = item == nullptr ? QPoint(viewport->width() / 2, viewport->height() - 2)
+                                             : tree().visualItemRect(item).center();
+        QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        highlighted = move.isAccepted();
+        if (!drop)
+            return false;
+        QDropEvent dropped(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+        return dropped.isAccepted();
+    }
+
+    QTreeWidgetItem* Node(const char* label) const
+    {
+        for (int i = 0; i < tree().RootItem()->childCount(); ++i)
+            if (tree().RootItem()->child(i)->text(0) == label)
+                return tree().RootItem()->child(i);
+        return nullptr;
+    }
+
+    std::vector<std::string> GroupCodes() const
+    {
+        std::vector<std::string> codes;
+        for (const PersonId id : doc.People())
+            codes.push_back(std::string(doc.Person(id)->groupCode()));
+        return codes;
+    }
+
+    bool highlighted = false;
+};
+
+TEST_F(Dragging, DroppingOnAGroupOrTheRootMovesEverySelectedPersonWithOneSave)
+{
+    Open();
+    frame->resize(800, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    SelectGroup("work");
+    SelectNamed({"Taro", "Jiro"});
+    test::FileReplacements saves(folder.path(), "kavel.dat");
+
+    // Beside the nodes nothing is highlighted and a drop changes nothing.
+    EXPECT_FALSE(DragTo(nullptr));
+    EXPECT_FALSE(highlighted);
+    EXPECT_EQ(saves.Count(), 0);
+
+    tree().setCurrentItem(tree().RootItem());
+    SelectNamed({"Taro", "Hanako", "Nobody"});
+    DragTo(Node("club"), false);
+    EXPECT_TRUE(highlighted);
+    EXPECT_EQ(Node("club")->background(0), tree().palette().brush(QPalette::Highlight));
+    EXPECT_TRUE(DragTo(Node("club")));
+    EXPECT_EQ(Node("club")->background(0), QBrush());
+    EXPECT_EQ(GroupCodes(), (std::vector<std::string>{"gc", "gc", "gw", "gc", "gc", "gone"}));
+    EXPECT_EQ(saves.Count(), 1);
+    EXPECT_NE(Read("kavel.dat").find("\"p2\",\"Hanako\",\"gc\","), std::string::npos);
+    EXPECT_EQ(model().rowCount(), 6);
+    EXPECT_TRUE(tree().IsRootSelected());
+
+    SelectGroup("club");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Hanako", "Nobody", "Saburo", "Taro"}));
+    SelectNamed({"Hanako", "Nobody", "Taro"});
+    EXPECT_TRUE(DragTo(tree().RootItem()));
+    EXPECT_EQ(GroupCodes(), (std::vector<std::string>{"", "", "gw", "gc", "", "gone"}));
+    EXPECT_EQ(saves.Count(), 1);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Saburo"});
+    EXPECT_EQ(frame->StatusPane(1)->text(), "     1人");
+}
+
+TEST_F(Dragging, TheDragImageIsTheRowOrTheFigureForSeveral)
+{
+    Open();
+    frame->resize(800, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    SelectNamed({"Taro"});
+    const QPixmap row = list().DragPixmap();
+    EXPECT_EQ(row.height(), list().visualRect(model().index(0, 0)).height());
+    EXPECT_GT(row.width(), 20);
+    SelectNamed({"Taro", "Jiro", "Hanako"});
+    EXPECT_EQ(list().DragPixmap().size(), QSize(20, 20));
 }
 
 }  // namespace
