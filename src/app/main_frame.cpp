@@ -15,6 +15,7 @@
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
 #include "window_rules/window_settings.h"
+#include "views/group_dlg.h"
 #include "views/left_view.h"
 #include "views/low_view.h"
 #include "views/right_view.h"
@@ -235,6 +236,13 @@ void CMainFrame::ConnectPanes()
         m_list->FillList(false);
     });
     connect(m_tree, &CLeftView::captionChanged, this, &CMainFrame::SetTitleText);
+    connect(m_tree, &CLeftView::peopleDropped, this, [this](const std::string& groupCode) {
+        RunGuarded([&] {
+            m_list->MoveSelectedToGroup(groupCode);
+            // Refills the list in its order and describes the group again.
+            m_tree->RefreshGroupInfo();
+        });
+    });
     connect(m_tree, &CLeftView::commandRequested, this, [this](int command) { OnPaneCommand(*m_tree, command); });
     connect(m_list, &CRightView::commandRequested, this, [this](int command) { OnPaneCommand(*m_list, command); });
     connect(m_list, &CRightView::statusTextChanged, this, &CMainFrame::ShowStatusText);
@@ -410,6 +418,24 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kEditUser:
         OnEditUser();
         break;
+    case id::kDeleteUser:
+        m_list->OnDeleteUser();
+        break;
+    case id::kSendMail:
+    case id::kSendMailKey:
+        m_list->SendMailToSelected();
+        break;
+    case id::kOpenUrl:
+    case id::kOpenUrlKey:
+        m_list->OpenSelectedUrl();
+        break;
+    case id::kAddGroup:
+    case id::kAddGroupKey:
+        OnAddGroup();
+        break;
+    case id::kEditGroup:
+        OnEditGroup();
+        break;
     case id::kNextPane:
         MoveFocusToPane(1);
         break;
@@ -440,6 +466,21 @@ void CMainFrame::OnEditUser()
     CUserSheet sheet(m_doc, "ユーザの編集",
                      {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), selected.front()}, this);
     sheet.exec();
+}
+
+void CMainFrame::OnAddGroup()
+{
+    CGroupDlg dialog(m_doc, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnEditGroup()
+{
+    std::optional<GroupRecord> group = m_tree->GetSelectedGroup();
+    if (!group)
+        return;
+    CGroupDlg dialog(m_doc, this, std::move(group));
+    dialog.exec();
 }
 
 void CMainFrame::EditSelectedPerson()

@@ -97,6 +97,9 @@ private:
     // selected person, whom the editor saves itself.
     void OnAddUser();
     void OnEditUser();
+    // The group dialog: adds groups in a row, or edits the selected one.
+    void OnAddGroup();
+    void OnEditGroup();
     void OnPaneCommand(CommandTarget& pane, int command);
     void ConnectPanes();
     CommandContext CurrentCommandContext() const;

@@ -9,8 +9,11 @@
 #include "window_rules/info_text.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
+#include "views/people_drag.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -60,6 +63,8 @@ CLeftView::CLeftView(CKavelDoc& doc, QWidget* parent)
     setExpandsOnDoubleClick(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (current != nullptr)
             RefreshGroupInfo();
@@ -352,6 +357,45 @@ void CLeftView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void CLeftView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasFormat(kPeopleDragFormat)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void CLeftView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(kPeopleDragFormat)
+        && DropHighlightAt(viewport()->mapToGlobal(event->position().toPoint())) == 1)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CLeftView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    SetDropHighlight(nullptr);
+    event->accept();
+}
+
+void CLeftView::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(kPeopleDragFormat)) {
+        event->ignore();
+        return;
+    }
+    const std::optional<std::string> groupCode = EndDropAt(viewport()->mapToGlobal(event->position().toPoint()));
+    if (!groupCode) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit peopleDropped(*groupCode);
 }
 
 }  // namespace kavel

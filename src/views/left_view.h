@@ -67,11 +67,18 @@ signals:
     void infoTextChanged(const std::string& cp932);
     // A context-menu command that this pane does not handle.
     void commandRequested(int command);
+    // People dragged from the list were dropped on a node: the group's
+    // code, or the empty text on the root.
+    void peopleDropped(const std::string& groupCode);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void DocumentChanged(const ChangeNotice& notice) override;

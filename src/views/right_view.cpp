@@ -4,16 +4,27 @@
 #include "document/user_file.h"
 #include "platform/cp932.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
+#include "window_rules/command_rules.h"
 #include "window_rules/info_text.h"
+#include "window_rules/list_menu.h"
+#include "window_rules/shortcut_file.h"
 #include "storage/program_files.h"
 #include "storage/shell_ops.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
 #include "views/pane_host.h"
+#include "views/people_drag.h"
 #include "views/user_list_model.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QTimer>
 #include <QHeaderView>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -30,6 +41,8 @@ CRightView::CRightView(CKavelDoc& doc, PaneHost& host, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setIconSize(QSize(20, 20));
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setSortIndicatorShown(true);
@@ -240,12 +253,155 @@ void CRightView::OpenSelectedUrl()
     OpenUrl(std::string(person->url()));
 }
 
+void CRightView::OnDeleteUser()
+{
+    const std::vector<PersonId> selected = SelectedPeople();
+    if (selected.empty())
+        return;
+    if (ShowMessage(this, "選択されているユーザーを削除します。よろしいですか？", "ユーザの削除",
+                    MessageButtons::YesNo, MessageIcon::Question, MessageAnswer::No)
+        != MessageAnswer::Yes)
+        return;
+    {
+        PaintLock lock(this);
+        m_doc.DeleteUsers(selected);
+    }
+    UpdateCountText();
+    m_doc.SaveUsers();
+}
+
+void CRightView::RunShortcut(int number)
+{
+    const UserRecord* person = FirstSelectedPerson();
+    if (person == nullptr)
+        return;
+    const std::vector<Shortcut> shortcuts = ReadShortcuts(person->code());
+    if (number >= 1 && static_cast<std::size_t>(number) <= shortcuts.size())
+        OpenTarget(shortcuts[static_cast<std::size_t>(number - 1)].path);
+}
+
+std::unique_ptr<QMenu> CRightView::CreateContextMenu()
+{
+    const UserRecord* person = FirstSelectedPerson();
+    const ListMenuState state{.selected = person != nullptr,
+                              .canSendMail = CanSendMail() == 1,
+                              .canOpenUrl = CanOpenUrl() == 1};
+    auto menu = std::make_unique<QMenu>("リストビュー", this);
+    for (const MenuEntry& entry :
+         ListMenuEntries(state, person == nullptr ? std::vector<Shortcut>() : ReadShortcuts(person->code()))) {
+        if (entry.command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(ToQString(entry.text));
+        action->setData(entry.command);
+        action->setEnabled(entry.enabled && IsCommandOffered(entry.command));
+    }
+    return menu;
+}
+
+namespace {
+
+// Ends a drag without a drop when a context menu is asked for meanwhile.
+class DragCanceller : public QObject {
+public:
+    // Installed once the drag runs, so that it sees the events before the
+    // drag's own filter does.
+    DragCanceller()
+    {
+        QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+    }
+    ~DragCanceller() override { qApp->removeEventFilter(this); }
+    DragCanceller(const DragCanceller&) = delete;
+    DragCanceller& operator=(const DragCanceller&) = delete;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const bool rightPress = event->type() == QEvent::MouseButtonPress
+                             && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        if (event->type() != QEvent::ContextMenu && !rightPress)
+            return false;
+        QDrag::cancel();
+        return true;
+    }
+};
+
+}  // namespace
+
+QPixmap CRightView::DragPixmap() const
+{
+    if (SelectedCount() != 1)
+        return QIcon(":/kavel/icons/drag.svg").pixmap(QSize(20, 20));
+    const int row = GetSelectedPosition() - 1;
+    QRect area = visualRect(m_model->index(row, 0));
+    area.setLeft(0);
+    area.setRight(std::min(header()->length(), viewport()->width()) - 1);
+    return viewport()->grab(area);
+}
+
+void CRightView::startDrag(Qt::DropActions /*supportedActions*/)
+{
+    if (SelectedCount() == 0)
+        return;
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setData(kPeopleDragFormat, QByteArray());
+    drag->setMimeData(data);
+    drag->setPixmap(DragPixmap());
+    drag->setHotSpot(QPoint(0, 0));
+    drag->setDragCursor(QIcon(":/kavel/icons/no-drop.svg").pixmap(QSize(32, 32)), Qt::IgnoreAction);
+    const DragCanceller canceller;
+    drag->exec(Qt::MoveAction);
+}
+
+void CRightView::MoveSelectedToGroup(const std::string& groupCode)
+{
+    const std::vector<PersonId> selected = SelectedPeople();
+    if (selected.empty())
+        return;
+    {
+        PaintLock lock(this);
+        m_doc.MoveUsersToGroup(selected, groupCode);
+    }
+    m_doc.SaveUsers();
+}
+
+void CRightView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    // Only the mouse brings up this menu; a request from the keyboard has
+    // no point to show it at.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return;
+    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    if (QAction* chosen = menu->exec(event->globalPos() + QPoint(5, 5)))
+        emit commandRequested(chosen->data().toInt());
+}
+
 bool CRightView::OnCommand(int command)
 {
-    if (command != id::kEnterKey)
+    if (const std::optional<int> shortcut = ShortcutNumber(command)) {
+        RunShortcut(*shortcut);
+        return true;
+    }
+    switch (command) {
+    case id::kListSendMail:
+        SendMailToSelected();
+        return true;
+    case id::kListOpenUrl:
+        OpenSelectedUrl();
+        return true;
+    case id::kEnterKey:
+        OnDefaultAction();
+        return true;
+    case id::kDeleteUser:
+    case id::kDeleteKey:
+        OnDeleteUser();
+        return true;
+    default:
         return false;
-    OnDefaultAction();
-    return true;
+    }
 }
 
 void CRightView::focusInEvent(QFocusEvent* event)

@@ -10,10 +10,13 @@
 
 #include <QTreeView>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QMenu;
 
 namespace kavel {
 
@@ -56,6 +59,20 @@ public:
     void OnDefaultAction();
     void SendMailToSelected();
     void OpenSelectedUrl();
+    // Asks, then deletes every selected person and saves kavel.dat once.
+    // Their memo files and shortcuts stay.
+    void OnDeleteUser();
+    // Opens shortcut `number` (1 to 10) of the first selected person.
+    void RunShortcut(int number);
+    // The context menu for the first selected person: its shortcuts, and
+    // items greyed by the rules.
+    std::unique_ptr<QMenu> CreateContextMenu();
+    // The picture that follows the pointer: the dragged row, or the grey
+    // figure for several people.
+    QPixmap DragPixmap() const;
+    // Gives every selected person the group `groupCode` (empty: no group)
+    // and saves kavel.dat once.
+    void MoveSelectedToGroup(const std::string& groupCode);
 
     bool OnCommand(int command) override;
 
@@ -70,6 +87,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void DescribeFirstSelected();

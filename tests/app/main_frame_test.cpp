@@ -61,8 +61,9 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     SelectRow(0);
     EXPECT_TRUE(frame->CommandAction(id::kEditUser)->isEnabled());
     // Commands whose windows come later stay disabled whatever is selected.
-    for (const int command : {id::kEditGroup, id::kDeleteUser, id::kExport,
-                              id::kSendMail, id::kOpenUrl, id::kSearch, id::kHelp, id::kOptions})
+    EXPECT_TRUE(frame->CommandAction(id::kEditGroup)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(id::kDeleteUser)->isEnabled());
+    for (const int command : {id::kExport, id::kSearch, id::kHelp, id::kOptions})
         EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
 }
 

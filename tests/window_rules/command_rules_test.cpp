@@ -36,8 +36,8 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
 {
     const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
                                     .canSendMail = true, .canOpenUrl = true};
-    for (const int command : {id::kAddGroup, id::kDeleteUser, id::kSearch, id::kExport, id::kHelp,
-                              id::kOptions, id::kToTray, id::kSendMail}) {
+    for (const int command : {id::kSearch, id::kExport, id::kHelp,
+                              id::kOptions, id::kToTray}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(IsCommandOffered(command));
         EXPECT_FALSE(IsCommandEnabled(command, everything));
