@@ -4,6 +4,7 @@
 #include "app/status_progress.h"
 #include "app/disabled_shortcuts.h"
 #include "app/exit_signals.h"
+#include "dialogs/options_dlg.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
 #include "platform/file_error.h"
@@ -410,6 +411,9 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kEditUser:
         OnEditUser();
         break;
+    case id::kOptions:
+        OnOptions();
+        break;
     case id::kNextPane:
         MoveFocusToPane(1);
         break;
@@ -440,6 +444,12 @@ void CMainFrame::OnEditUser()
     CUserSheet sheet(m_doc, "ユーザの編集",
                      {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), selected.front()}, this);
     sheet.exec();
+}
+
+void CMainFrame::OnOptions()
+{
+    COptionsDlg dialog(this);
+    dialog.exec();
 }
 
 void CMainFrame::EditSelectedPerson()
