@@ -4,6 +4,7 @@
 #include "app/status_progress.h"
 #include "app/disabled_shortcuts.h"
 #include "app/exit_signals.h"
+#include "dialogs/display_columns_dlg.h"
 #include "dialogs/options_dlg.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
@@ -411,6 +412,9 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kEditUser:
         OnEditUser();
         break;
+    case id::kDisplayColumns:
+        OnDisplayColumns();
+        break;
     case id::kOptions:
         OnOptions();
         break;
@@ -444,6 +448,14 @@ void CMainFrame::OnEditUser()
     CUserSheet sheet(m_doc, "ユーザの編集",
                      {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), selected.front()}, this);
     sheet.exec();
+}
+
+void CMainFrame::OnDisplayColumns()
+{
+    m_list->SaveColumnWidths();
+    CDisplayColumnsDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_list->FillList(true);
 }
 
 void CMainFrame::OnOptions()

@@ -97,6 +97,7 @@ private:
     // selected person, whom the editor saves itself.
     void OnAddUser();
     void OnEditUser();
+    void OnDisplayColumns();
     void OnOptions();
     void OnPaneCommand(CommandTarget& pane, int command);
     void ConnectPanes();

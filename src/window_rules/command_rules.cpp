@@ -11,7 +11,7 @@ namespace {
 
 // Commands whose dialogs, list actions, tray or help are still to come.
 constexpr std::array kNotYetOffered = {
-    id::kAddGroup,  id::kAddGroupKey, id::kEditGroup,   id::kDisplayColumns, id::kDeleteUser,
+    id::kAddGroup,  id::kAddGroupKey, id::kEditGroup,   id::kDeleteUser,
     id::kExport,    id::kExportKey,
     id::kSearch,    id::kSearchKey,   id::kToolbarSearch, id::kListSearch,   id::kTreeSearch,
     id::kSendMail,    id::kSendMailKey, id::kOpenUrl,        id::kOpenUrlKey,

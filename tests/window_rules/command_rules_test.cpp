@@ -48,6 +48,7 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
     EXPECT_TRUE(IsCommandEnabled(id::kAddUser, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kAddUserKey, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kOptions, {}));
+    EXPECT_TRUE(IsCommandEnabled(id::kDisplayColumns, {}));
     EXPECT_FALSE(IsCommandEnabled(id::kEditUser, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kEditUser, everything));
 }
