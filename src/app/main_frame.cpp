@@ -6,6 +6,7 @@
 #include "app/exit_signals.h"
 #include "dialogs/display_columns_dlg.h"
 #include "dialogs/options_dlg.h"
+#include "dialogs/search_dlg.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
 #include "platform/file_error.h"
@@ -334,6 +335,14 @@ void CMainFrame::SearchAcrossGroups()
     }
 }
 
+void CMainFrame::SetSearchRequest(std::optional<int> field, std::string text, bool forward)
+{
+    if (field)
+        m_nSearchField = *field;
+    m_strSearchText = std::move(text);
+    m_bSearchForward = forward ? 1 : 0;
+}
+
 void CMainFrame::LockPaneDrawing(bool lock)
 {
     for (QWidget* pane : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)})
@@ -412,6 +421,13 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kEditUser:
         OnEditUser();
         break;
+    case id::kSearch:
+    case id::kSearchKey:
+    case id::kToolbarSearch:
+    case id::kTreeSearch:
+    case id::kListSearch:
+        OnSearch();
+        break;
     case id::kDisplayColumns:
         OnDisplayColumns();
         break;
@@ -448,6 +464,13 @@ void CMainFrame::OnEditUser()
     CUserSheet sheet(m_doc, "ユーザの編集",
                      {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), selected.front()}, this);
     sheet.exec();
+}
+
+void CMainFrame::OnSearch()
+{
+    auto* dialog = new CSearchDlg(*this, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void CMainFrame::OnDisplayColumns()

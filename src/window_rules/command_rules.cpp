@@ -13,7 +13,6 @@ namespace {
 constexpr std::array kNotYetOffered = {
     id::kAddGroup,  id::kAddGroupKey, id::kEditGroup,   id::kDeleteUser,
     id::kExport,    id::kExportKey,
-    id::kSearch,    id::kSearchKey,   id::kToolbarSearch, id::kListSearch,   id::kTreeSearch,
     id::kSendMail,    id::kSendMailKey, id::kOpenUrl,        id::kOpenUrlKey,
     id::kListSendMail, id::kListOpenUrl, id::kToTray,   id::kToTrayKey,      id::kFromTray,
     id::kHelp,      id::kHomePage,    id::kContact,

@@ -62,7 +62,7 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     EXPECT_TRUE(frame->CommandAction(id::kEditUser)->isEnabled());
     // Commands whose windows come later stay disabled whatever is selected.
     for (const int command : {id::kEditGroup, id::kDeleteUser, id::kExport,
-                              id::kSendMail, id::kOpenUrl, id::kSearch, id::kHelp})
+                              id::kSendMail, id::kOpenUrl, id::kHelp})
         EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
 }
 

@@ -36,8 +36,8 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
 {
     const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
                                     .canSendMail = true, .canOpenUrl = true};
-    for (const int command : {id::kAddGroup, id::kDeleteUser, id::kSearch, id::kExport, id::kHelp,
-                              id::kToTray, id::kSendMail}) {
+    for (const int command : {id::kAddGroup, id::kDeleteUser, id::kExport, id::kHelp, id::kToTray,
+                              id::kSendMail}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(IsCommandOffered(command));
         EXPECT_FALSE(IsCommandEnabled(command, everything));
@@ -47,8 +47,9 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
     EXPECT_TRUE(IsCommandEnabled(id::kExit, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kAddUser, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kAddUserKey, {}));
-    EXPECT_TRUE(IsCommandEnabled(id::kOptions, {}));
-    EXPECT_TRUE(IsCommandEnabled(id::kDisplayColumns, {}));
+    for (const int command : {id::kSearch, id::kSearchKey, id::kToolbarSearch, id::kTreeSearch, id::kListSearch,
+                              id::kDisplayColumns, id::kOptions})
+        EXPECT_TRUE(IsCommandEnabled(command, {})) << command;
     EXPECT_FALSE(IsCommandEnabled(id::kEditUser, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kEditUser, everything));
 }
