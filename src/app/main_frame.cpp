@@ -4,6 +4,9 @@
 #include "app/status_progress.h"
 #include "app/disabled_shortcuts.h"
 #include "app/exit_signals.h"
+#include "dialogs/display_columns_dlg.h"
+#include "dialogs/options_dlg.h"
+#include "dialogs/search_dlg.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
 #include "platform/file_error.h"
@@ -340,6 +343,14 @@ void CMainFrame::SearchAcrossGroups()
     }
 }
 
+void CMainFrame::SetSearchRequest(std::optional<int> field, std::string text, bool forward)
+{
+    if (field)
+        m_nSearchField = *field;
+    m_strSearchText = std::move(text);
+    m_bSearchForward = forward ? 1 : 0;
+}
+
 void CMainFrame::LockPaneDrawing(bool lock)
 {
     for (QWidget* pane : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)})
@@ -436,6 +447,19 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kEditGroup:
         OnEditGroup();
         break;
+    case id::kSearch:
+    case id::kSearchKey:
+    case id::kToolbarSearch:
+    case id::kTreeSearch:
+    case id::kListSearch:
+        OnSearch();
+        break;
+    case id::kDisplayColumns:
+        OnDisplayColumns();
+        break;
+    case id::kOptions:
+        OnOptions();
+        break;
     case id::kNextPane:
         MoveFocusToPane(1);
         break;
@@ -480,6 +504,27 @@ void CMainFrame::OnEditGroup()
     if (!group)
         return;
     CGroupDlg dialog(m_doc, this, std::move(group));
+    dialog.exec();
+}
+
+void CMainFrame::OnSearch()
+{
+    auto* dialog = new CSearchDlg(*this, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void CMainFrame::OnDisplayColumns()
+{
+    m_list->SaveColumnWidths();
+    CDisplayColumnsDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_list->FillList(true);
+}
+
+void CMainFrame::OnOptions()
+{
+    COptionsDlg dialog(this);
     dialog.exec();
 }
 

@@ -6,6 +6,7 @@
 // of rules, steps the search across groups and runs the exit steps that save
 // the data.
 
+#include "dialogs/search_host.h"
 #include "views/pane_host.h"
 #include "window_rules/command_rules.h"
 #include "window_rules/window_settings.h"
@@ -27,7 +28,7 @@ class CommandTarget;
 class CLowView;
 class CRightView;
 
-class CMainFrame : public QMainWindow, public PaneHost {
+class CMainFrame : public QMainWindow, public PaneHost, public SearchHost {
     Q_OBJECT
 
 public:
@@ -52,8 +53,9 @@ public:
     void EditSelectedPerson() override;
     // One search step with m_nSearchField, m_strSearchText and
     // m_bSearchForward, moving from group to group until a match.
-    void SearchAcrossGroups();
-    void LockPaneDrawing(bool lock);
+    void SearchAcrossGroups() override;
+    void SetSearchRequest(std::optional<int> field, std::string text, bool forward) override;
+    void LockPaneDrawing(bool lock) override;
     void RefreshSelectedGroup();
 
     // Runs `command` in the active pane, or here when the pane does not
@@ -61,7 +63,7 @@ public:
     void OnCommand(int command);
     // Runs a command's work; a failure is shown in a message box and the
     // program goes on with its data.
-    void RunGuarded(const std::function<void()>& work);
+    void RunGuarded(const std::function<void()>& work) override;
     void UpdateCommandStates();
     QAction* CommandAction(int command) const;
     void OnAppAbout();
@@ -100,6 +102,10 @@ private:
     // The group dialog: adds groups in a row, or edits the selected one.
     void OnAddGroup();
     void OnEditGroup();
+    // A new modeless search dialog; it lives until it is closed.
+    void OnSearch();
+    void OnDisplayColumns();
+    void OnOptions();
     void OnPaneCommand(CommandTarget& pane, int command);
     void ConnectPanes();
     CommandContext CurrentCommandContext() const;

@@ -11,10 +11,8 @@ namespace {
 
 // Commands whose dialogs, list actions, tray or help are still to come.
 constexpr std::array kNotYetOffered = {
-    id::kDisplayColumns,
     id::kExport,    id::kExportKey,
-    id::kSearch,    id::kSearchKey,   id::kToolbarSearch, id::kListSearch,   id::kTreeSearch,
-    id::kOptions,   id::kToTray,      id::kToTrayKey,   id::kFromTray,
+    id::kToTray,    id::kToTrayKey,   id::kFromTray,
     id::kHelp,      id::kHomePage,    id::kContact,
 };
 

@@ -53,8 +53,12 @@ std::vector<std::size_t> SortedRowOrder(const std::vector<std::string>& sortText
 
 bool MatchesSearch(const UserRecord& person, int field, std::string_view text)
 {
-    if (field == 5)
-        return LeadingNumber(text) == person.sex();
+    if (field == 5) {
+        const int code = LeadingNumber(text);
+        if (code == kUnknownSexSearchCode)
+            return person.sex() != 1 && person.sex() != 2;
+        return code == person.sex();
+    }
     if (field == 2 || field < 1 || field > 12)
         return false;
     return ContainsOnCharacter(StoredFieldText(person, field), text);

@@ -22,10 +22,14 @@ std::string CountText(std::size_t rows);
 std::vector<std::size_t> SortedRowOrder(const std::vector<std::string>& sortTexts,
                                         const std::vector<std::string>& tieTexts, bool ascending);
 
+// The sex code searched for everybody shown as "不明", whose stored code is
+// neither 1 nor 2.
+inline constexpr int kUnknownSexSearchCode = 0;
+
 // Whether `person` matches the search for `text` in field `field`: a
 // substring that starts on a character (fields 1, 3, 4 and 6 to 12), the sex
-// code given as a number (field 5); never for the group name (2) or any other
-// number.
+// code given as a number (field 5, kUnknownSexSearchCode for any code but 1
+// and 2); never for the group name (2) or any other number.
 bool MatchesSearch(const UserRecord& person, int field, std::string_view text);
 
 // True when label `a` sorts before `b` among the groups of the tree: ASCII

@@ -100,7 +100,7 @@ TEST_F(ListActions, ShortcutMenuShowsTheNamesUpToTheFirstEmptyOne)
     SelectNamed({"Taro"});
     const std::unique_ptr<QMenu> menu = list().CreateContextMenu();
     EXPECT_EQ(MenuTexts(*menu),
-              (std::vector<std::string>{"検索(&F)... [grey]", "-", "メール送信(&M)...", "URLを開く(&W)...", "-",
+              (std::vector<std::string>{"検索(&F)...", "-", "メール送信(&M)...", "URLを開く(&W)...", "-",
                                         "A(&Z)...", "-", "ユーザの追加(&U)...", "ユーザの編集(&E)...",
                                         "ユーザの削除(&D)"}));
 
@@ -125,7 +125,7 @@ TEST_F(ListActions, WithoutASelectionTheMenuHasNoShortcutsAndGreysPersonItems)
     Open();
     const std::unique_ptr<QMenu> menu = list().CreateContextMenu();
     EXPECT_EQ(MenuTexts(*menu),
-              (std::vector<std::string>{"検索(&F)... [grey]", "-", "メール送信(&M)... [grey]", "URLを開く(&W)... [grey]",
+              (std::vector<std::string>{"検索(&F)...", "-", "メール送信(&M)... [grey]", "URLを開く(&W)... [grey]",
                                         "-", "ユーザの追加(&U)...", "ユーザの編集(&E)... [grey]",
                                         "ユーザの削除(&D) [grey]"}));
 }

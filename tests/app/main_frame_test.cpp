@@ -63,7 +63,9 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     // Commands whose windows come later stay disabled whatever is selected.
     EXPECT_TRUE(frame->CommandAction(id::kEditGroup)->isEnabled());
     EXPECT_TRUE(frame->CommandAction(id::kDeleteUser)->isEnabled());
-    for (const int command : {id::kExport, id::kSearch, id::kHelp, id::kOptions})
+    EXPECT_TRUE(frame->CommandAction(id::kSearch)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(id::kOptions)->isEnabled());
+    for (const int command : {id::kExport, id::kHelp})
         EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
 }
 

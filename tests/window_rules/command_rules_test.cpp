@@ -36,8 +36,7 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
 {
     const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
                                     .canSendMail = true, .canOpenUrl = true};
-    for (const int command : {id::kSearch, id::kExport, id::kHelp,
-                              id::kOptions, id::kToTray}) {
+    for (const int command : {id::kExport, id::kHelp, id::kToTray}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(IsCommandOffered(command));
         EXPECT_FALSE(IsCommandEnabled(command, everything));
@@ -47,6 +46,9 @@ TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
     EXPECT_TRUE(IsCommandEnabled(id::kExit, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kAddUser, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kAddUserKey, {}));
+    for (const int command : {id::kSearch, id::kSearchKey, id::kToolbarSearch, id::kTreeSearch, id::kListSearch,
+                              id::kDisplayColumns, id::kOptions})
+        EXPECT_TRUE(IsCommandEnabled(command, {})) << command;
     EXPECT_FALSE(IsCommandEnabled(id::kEditUser, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kEditUser, everything));
 }

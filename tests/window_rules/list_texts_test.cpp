@@ -48,6 +48,23 @@ TEST(ListTexts, SearchMatchesFieldByField)
         EXPECT_EQ(MatchesSearch(person, c.field, c.text), c.matches) << "field " << c.field << " " << c.text;
 }
 
+TEST(ListTexts, UnknownSexCodeFindsEveryoneShownAsUnknown)
+{
+    struct Case {
+        int sex;
+        std::string text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {0, "0", true}, {3, "0", true}, {9, "0", true}, {1, "0", false}, {2, "0", false},
+        {9, "9", true}, {3, "9", false},
+    };
+    for (const Case& c : cases) {
+        const UserRecord person({"k", "n", "", "", "", "", "", "", "", "", "", ""}, c.sex);
+        EXPECT_EQ(MatchesSearch(person, 5, c.text), c.matches) << "sex " << c.sex << " " << c.text;
+    }
+}
+
 TEST(ListTexts, GroupLabelsIgnoreAsciiCase)
 {
     EXPECT_TRUE(GroupLabelLess("apple", "Banana"));

@@ -1,0 +1,29 @@
+#pragma once
+
+// The options dialog (144): what a double-click on a person does and whether
+// the main window has the information pane. It reads the settings each time
+// it opens and writes them on OK.
+
+#include <QDialog>
+
+class QAbstractButton;
+
+namespace kavel {
+
+class COptionsDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit COptionsDlg(QWidget* parent = nullptr);
+
+private:
+    void OnInitDialog();
+    void OnOK();
+
+    QAbstractButton* m_editUser;
+    QAbstractButton* m_sendMail;
+    QAbstractButton* m_openUrl;
+    QAbstractButton* m_showPane;
+};
+
+}  // namespace kavel

@@ -1,0 +1,41 @@
+#pragma once
+
+// The search dialog (143), modeless: each find button sets the window's
+// search request from the chosen field and text and runs one search step.
+// Several may be open; each keeps nothing between presses.
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kavel {
+
+class SearchHost;
+
+class CSearchDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    CSearchDlg(SearchHost& host, QWidget* parent = nullptr);
+
+private:
+    void OnInitDialog();
+    void OnFindNext();
+    void OnFindPrevious();
+    void Find(bool forward);
+
+    SearchHost& m_host;
+    // The targets' CP932 titles, in the order of the drop-down list.
+    std::vector<std::string> m_targets;
+    QComboBox* m_target;
+    QLineEdit* m_text;
+    QPushButton* m_findNext;
+    QPushButton* m_findPrevious;
+};
+
+}  // namespace kavel

@@ -1,0 +1,123 @@
+#include "dialogs/options_dlg.h"
+
+#include "dialog_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace kavel {
+namespace {
+
+constexpr int kEditUser = 1053;
+constexpr int kOpenUrl = 1054;
+constexpr int kSendMail = 1055;
+constexpr int kShowPane = 1103;
+constexpr int kCancel = 1050;
+constexpr int kOk = 1051;
+
+class OptionsDialog : public test::DialogTest {
+protected:
+    void SetUp() override
+    {
+        dialog = std::make_unique<COptionsDlg>();
+        dialog->show();
+    }
+
+    // Opens the dialog again over `settings`.
+    void Reopen(const std::string& settings)
+    {
+        Write("kavel.ini", settings);
+        SetUp();
+    }
+
+    std::unique_ptr<COptionsDlg> dialog;
+};
+
+TEST_F(OptionsDialog, ShowsTheStoredChoices)
+{
+    struct Case {
+        const char* settings;
+        int radio;
+        bool paneShown;
+    };
+    const Case cases[] = {
+        {"", kEditUser, true},
+        {"[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", kEditUser, true},
+        {"[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", kSendMail, false},
+        {"[list]\r\nclick=2\r\n", kOpenUrl, true},
+        {"[list]\r\nclick=7\r\n[user]\r\npane=5\r\n", kOpenUrl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Reopen(c.settings);
+        EXPECT_TRUE(Checked(*dialog, c.radio));
+        EXPECT_EQ(Checked(*dialog, kShowPane), c.paneShown);
+    }
+}
+
+TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
+{
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::vector<int> clicks;
+        const char* stored;
+        bool message;
+    };
+    const Case cases[] = {
+        {"only the click", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kSendMail},
+         "[list]\r\nclick=1\r\n[user]\r\npane=0\r\n", false},
+        {"the pane set and cleared again", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kShowPane, kShowPane},
+         "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", false},
+        {"a pane of 5 untouched", "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", {},
+         "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", false},
+        {"a click of 7", "[list]\r\nclick=7\r\n", {}, "[list]\r\nclick=2\r\n", false},
+        {"the pane cleared", "[list]\r\nclick=0\r\n", {kShowPane, kEditUser},
+         "[list]\r\nclick=0\r\n[user]\r\npane=1\r\n", true},
+        {"a pane of 5 set", "[user]\r\npane=5\r\n", {kShowPane, kOpenUrl},
+         "[user]\r\npane=0\r\n[list]\r\nclick=2\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen(c.settings);
+        for (const int number : c.clicks)
+            Click(*dialog, number);
+        if (c.message)
+            dialogs.nextAnswers.push_back(MessageAnswer::Ok);
+        dialogs.messages.clear();
+        Click(*dialog, kOk);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(Read("kavel.ini"), c.stored);
+        ASSERT_EQ(dialogs.messages.size(), c.message ? 1U : 0U);
+        if (c.message) {
+            EXPECT_EQ(dialogs.messages[0].text, "設定の変更は次回起動時から有効になります。");
+            EXPECT_EQ(dialogs.messages[0].caption, "設定の変更");
+            EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
+        }
+    }
+}
+
+TEST_F(OptionsDialog, EnterPressesOk)
+{
+    Click(*dialog, kSendMail);
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(Read("kavel.ini"), "[list]\r\nclick=1\r\n");
+}
+
+TEST_F(OptionsDialog, CancelAndEscapeWriteNothing)
+{
+    const std::string settings = "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n";
+    Reopen(settings);
+    Click(*dialog, kOpenUrl);
+    Click(*dialog, kShowPane);
+    Click(*dialog, kCancel);
+    EXPECT_FALSE(dialog->isVisible());
+    SetUp();
+    Click(*dialog, kSendMail);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Read("kavel.ini"), settings);
+}
+
+}  // namespace
+}  // namespace kavel
