@@ -228,7 +228,8 @@ QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags UserListModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // Rows can be dragged onto a group of the tree.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
 }
 
 }  // namespace kavel

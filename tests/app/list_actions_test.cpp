@@ -277,6 +277,15 @@ TEST_F(Dragging, DroppingOnAGroupOrTheRootMovesEverySelectedPersonWithOneSave)
     EXPECT_EQ(frame->StatusPane(1)->text(), "     1人");
 }
 
+// A real mouse drag starts only from rows that say they can be dragged; the
+// offscreen platform runs no drag, so this is what guards the mouse path.
+TEST_F(Dragging, EveryRowCanBeDragged)
+{
+    Open();
+    for (int row = 0; row < model().rowCount(); ++row)
+        EXPECT_TRUE(model().flags(model().index(row, 0)) & Qt::ItemIsDragEnabled) << row;
+}
+
 TEST_F(Dragging, TheDragImageIsTheRowOrTheFigureForSeveral)
 {
     Open();
