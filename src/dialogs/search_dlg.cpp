@@ -77,6 +77,8 @@ CSearchDlg::CSearchDlg(SearchHost& host, QWidget* parent)
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
     OnInitDialog();
+    // The text is what a person types first.
+    m_text->setFocus();
 }
 
 void CSearchDlg::OnInitDialog()

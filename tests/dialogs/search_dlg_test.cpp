@@ -109,6 +109,8 @@ TEST_F(SearchDialog, EveryCommandOpensAnotherModelessDialog)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.isModal());
         EXPECT_EQ(dialog.windowTitle(), "検索");
+        // Typing goes into the text at once.
+        EXPECT_EQ(dialog.focusWidget(), Find<QLineEdit>(dialog, kText));
     }
     CSearchDlg& last = *frame->findChildren<CSearchDlg*>().back();
     QTest::mouseClick(Find<QAbstractButton>(last, kClose), Qt::LeftButton);
