@@ -357,11 +357,6 @@ void CMainFrame::LockPaneDrawing(bool lock)
         pane->setUpdatesEnabled(!lock);
 }
 
-void CMainFrame::RefreshSelectedGroup()
-{
-    m_tree->RefreshGroupInfo();
-}
-
 void CMainFrame::TrackActivePane(QWidget* focused)
 {
     for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_info)})

@@ -42,7 +42,6 @@ public:
     CRightView* GetListView() const { return m_list; }
     // Null without the information pane ([user] pane not 0).
     CLowView* GetInfoView() const { return m_info; }
-    CKavelDoc& GetKavelDoc() const { return m_doc; }
 
     // The caption: "カヴェル", or "カヴェル - " and `cp932`.
     void SetTitleText(const std::string& cp932);
@@ -56,7 +55,6 @@ public:
     void SearchAcrossGroups() override;
     void SetSearchRequest(std::optional<int> field, std::string text, bool forward) override;
     void LockPaneDrawing(bool lock) override;
-    void RefreshSelectedGroup();
 
     // Runs `command` in the active pane, or here when the pane does not
     // handle it.
