@@ -18,7 +18,7 @@ bool HasRuntimeFolderVariable()
 }
 
 // A real folder (not a link) of this user that nobody else may enter, as
-// the base directory specification asks of a runtime folder.
+// freedesktop's base directories ask of a runtime folder.
 bool MakePrivateFolder(const std::filesystem::path& folder)
 {
     ::mkdir(folder.c_str(), 0700);

@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
 #include "document_fixture.h"
+#include "support/control_lookup.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
 #include "views/left_view.h"
@@ -57,7 +58,7 @@ inline const char* kSamplePeople =
     "\"p5\",\"Nobody\",\"\",\"3\",\"A\",\"\",\"\",\"50\",\"Sapporo\",\"011\",\"\",\"\",\r\n"
     "\"p6\",\"Orphan\",\"gone\",\"0\",\"A\",\"\",\"\",\"60\",\"Fukuoka\",\"092\",\"\",\"\",";
 
-class WindowTest : public ProgramFolderTest {
+class WindowTest : public ProgramFolderTest, protected ControlLookup {
 protected:
     void Open(const std::string& settings = kSampleSettings, const std::string& people = kSamplePeople)
     {

@@ -4,6 +4,7 @@
 // controls' numbers with message boxes answered by the test.
 
 #include "document_fixture.h"
+#include "support/control_lookup.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAbstractButton>
@@ -12,21 +13,8 @@
 
 namespace kavel::test {
 
-class DialogTest : public ProgramFolderTest {
+class DialogTest : public ProgramFolderTest, protected ControlLookup {
 protected:
-    template <class Control>
-    static Control* Find(const QWidget& window, int number)
-    {
-        auto* control = window.findChild<Control*>(QString::number(number));
-        EXPECT_NE(control, nullptr) << "control " << number;
-        return control;
-    }
-
-    static void Click(const QWidget& window, int number)
-    {
-        QTest::mouseClick(Find<QAbstractButton>(window, number), Qt::LeftButton);
-    }
-
     static bool Checked(const QWidget& window, int number) { return Find<QAbstractButton>(window, number)->isChecked(); }
 
     ScriptedDialogs dialogs;

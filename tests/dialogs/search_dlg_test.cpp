@@ -32,14 +32,6 @@ using Place = std::pair<std::string, std::string>;
 
 class SearchDialog : public test::WindowTest {
 protected:
-    template <class Control>
-    static Control* Find(const QWidget& window, int number)
-    {
-        auto* control = window.findChild<Control*>(QString::number(number));
-        EXPECT_NE(control, nullptr) << "control " << number;
-        return control;
-    }
-
     CSearchDlg& OpenSearch(int command = id::kSearch)
     {
         frame->OnCommand(command);

@@ -48,19 +48,6 @@ protected:
         return doc.People().front();
     }
 
-    template <class Control>
-    static Control* Find(const QWidget& window, int number)
-    {
-        auto* control = window.findChild<Control*>(QString::number(number));
-        EXPECT_NE(control, nullptr) << "control " << number;
-        return control;
-    }
-
-    static void Click(const QWidget& window, int number)
-    {
-        QTest::mouseClick(Find<QAbstractButton>(window, number), Qt::LeftButton);
-    }
-
     static void Type(const QWidget& window, int number, const QString& text)
     {
         QWidget* field = Find<QWidget>(window, number);
