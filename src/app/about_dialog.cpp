@@ -23,7 +23,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(QIcon(":/kavel/icons/app.svg").pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* notice = new QLabel(QString("カヴェル バージョン %1\nCopyright (C) 2026 カヴェルの開発者たち").arg(version::kShown));
+    auto* notice = new QLabel(QString("カヴェル バージョン %1\n%2").arg(version::kShown, version::kCopyright));
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

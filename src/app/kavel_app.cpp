@@ -52,6 +52,9 @@ void SetUpApplication(QApplication& application)
     QApplication::setApplicationVersion(version::kFull);
     QApplication::setOrganizationName("tarvo");
     QApplication::setWindowIcon(QIcon(":/kavel/icons/app.svg"));
+    // The program ends through the main window's exit steps only: a dialog
+    // closed while the window is put away in the tray must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
     InstallJapaneseQtTexts(application);
     UseProportionalJapaneseFont(application);
 }

@@ -1,19 +1,23 @@
 #include "app/main_frame.h"
 
 #include "app/about_dialog.h"
-#include "app/status_progress.h"
 #include "app/disabled_shortcuts.h"
 #include "app/exit_signals.h"
+#include "app/help_and_web.h"
+#include "app/status_progress.h"
+#include "app/tray_icon.h"
 #include "dialogs/display_columns_dlg.h"
 #include "dialogs/options_dlg.h"
 #include "dialogs/search_dlg.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
+#include "export/display_data_exporter.h"
 #include "platform/file_error.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
 #include "storage/program_files.h"
+#include "storage/shell_ops.h"
 #include "window_rules/command_rules.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
@@ -22,6 +26,7 @@
 #include "views/left_view.h"
 #include "views/low_view.h"
 #include "views/right_view.h"
+#include "views/user_list_model.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,6 +116,23 @@ std::vector<ScreenArea> AvailableScreenAreas()
     return areas;
 }
 
+// The user list as the export sees it: its columns and rows as shown.
+class ShownList : public ShownTable {
+public:
+    explicit ShownList(const UserListModel& model) : m_model(model) {}
+
+    int ColumnCount() const override { return m_model.columnCount(); }
+    int RowCount() const override { return m_model.rowCount(); }
+    std::string ColumnTitle(int column) const override
+    {
+        return m_model.columns()[static_cast<std::size_t>(column)].title;
+    }
+    std::string CellText(int row, int column) const override { return m_model.CellText(row, column); }
+
+private:
+    const UserListModel& m_model;
+};
+
 const int kToolBar[] = {id::kAddGroup, id::kAddUser, 0, id::kExport, id::kToolbarSearch,
                         id::kSendMail, id::kOpenUrl, 0, id::kHelp};
 
@@ -128,6 +150,7 @@ CMainFrame::CMainFrame(CKavelDoc& doc, QWidget* parent) : QMainWindow(parent), m
     CreateFolderPath(ProgramFilePath("data\\user\\"));
     CreatePanes();
     ConnectPanes();
+    CreateTrayIcon();
     SetTitleText({});
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* focused) { TrackActivePane(focused); });
@@ -230,6 +253,13 @@ void CMainFrame::CreatePanes()
     connect(m_wndSplitter, &QSplitter::splitterMoved, this,
             [this] { m_paneSizes.upperHeight = m_wndSplitter->sizes().value(0); });
     setCentralWidget(m_wndSplitter);
+}
+
+void CMainFrame::CreateTrayIcon()
+{
+    m_tray = new CTrayIcon(this);
+    connect(m_tray, &CTrayIcon::restoreRequested, this, &CMainFrame::RestoreFromTray);
+    connect(m_tray, &CTrayIcon::commandRequested, this, &CMainFrame::OnCommand);
 }
 
 void CMainFrame::ConnectPanes()
@@ -370,7 +400,8 @@ CommandContext CMainFrame::CurrentCommandContext() const
             .selectedRows = m_list->SelectedCount(),
             .rootSelected = m_tree->IsRootSelected() == 1,
             .canSendMail = m_list->CanSendMail() == 1,
-            .canOpenUrl = m_list->CanOpenUrl() == 1};
+            .canOpenUrl = m_list->CanOpenUrl() == 1,
+            .trayAvailable = TrayAreaService::Current().IsAvailable()};
 }
 
 void CMainFrame::OnCommand(int command)
@@ -455,6 +486,26 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kOptions:
         OnOptions();
         break;
+    case id::kExport:
+    case id::kExportKey:
+        OnExport();
+        break;
+    case id::kToTray:
+    case id::kToTrayKey:
+        PutAwayInTray();
+        break;
+    case id::kFromTray:
+        RestoreFromTray();
+        break;
+    case id::kHelp:
+        ShellOpen(HelpPagePath().string());
+        break;
+    case id::kHomePage:
+        OnHomePage();
+        break;
+    case id::kContact:
+        ShellOpen(kContactMailto);
+        break;
     case id::kNextPane:
         MoveFocusToPane(1);
         break;
@@ -523,6 +574,41 @@ void CMainFrame::OnOptions()
     dialog.exec();
 }
 
+void CMainFrame::OnExport()
+{
+    const ShownList shown(m_list->model());
+    CDisplayDataExporter exporter;
+    exporter.Export(shown, [this] { return StartProgress(0, "", 0); });
+}
+
+void CMainFrame::PutAwayInTray()
+{
+    hide();
+    m_tray->Show();
+}
+
+void CMainFrame::RestoreFromTray()
+{
+    m_tray->Remove();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool CMainFrame::IsPutAway() const
+{
+    return m_tray->IsShown();
+}
+
+void CMainFrame::OnHomePage()
+{
+    const MessageAnswer answer = ShowMessage(this, "インターネットに接続されていることを確認して下さい。\nよろしいですか？",
+                                             "最新情報", MessageButtons::YesNo, MessageIcon::Question,
+                                             MessageAnswer::No);
+    if (answer == MessageAnswer::Yes)
+        ShellOpen(kHomePageUrl);
+}
+
 void CMainFrame::EditSelectedPerson()
 {
     OnEditUser();
@@ -569,9 +655,14 @@ bool CMainFrame::RunExitSteps()
     try {
         m_doc.SaveUsers();
     } catch (const FileError& error) {
+        // The window comes back with the message: left in the tray, it
+        // would hold the unsaved people out of sight.
+        if (IsPutAway())
+            RestoreFromTray();
         ShowFileError(this, error);
         return false;
     }
+    m_tray->Remove();
     SavePlacement();
     m_tree->DeleteImageList();
     m_list->DeleteImageList();

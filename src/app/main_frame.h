@@ -24,6 +24,7 @@ namespace kavel {
 
 class CKavelDoc;
 class CLeftView;
+class CTrayIcon;
 class CommandTarget;
 class CLowView;
 class CRightView;
@@ -65,6 +66,11 @@ public:
     void UpdateCommandStates();
     QAction* CommandAction(int command) const;
     void OnAppAbout();
+    // Hides the window and shows the tray icon; the icon, or the tray menu's
+    // first item, brings it back.
+    void PutAwayInTray();
+    void RestoreFromTray();
+    bool IsPutAway() const;
 
     // The exit steps; false when the people could not be saved, and the
     // window then stays open with its data.
@@ -89,6 +95,7 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreatePanes();
+    void CreateTrayIcon();
     void RestorePlacement();
     void ApplyPaneSizes();
     void SavePlacement();
@@ -104,6 +111,10 @@ private:
     void OnSearch();
     void OnDisplayColumns();
     void OnOptions();
+    // Saves the list as shown to a page or a CSV file.
+    void OnExport();
+    // Asks whether the computer is online, then opens the home page.
+    void OnHomePage();
     void OnPaneCommand(CommandTarget& pane, int command);
     void ConnectPanes();
     CommandContext CurrentCommandContext() const;
@@ -122,6 +133,7 @@ private:
     CLowView* m_info = nullptr;
     QWidget* m_activePane = nullptr;
     QLabel* m_statusPanes[2] = {nullptr, nullptr};
+    CTrayIcon* m_tray = nullptr;
     std::map<int, QAction*> m_actions;
     bool m_exited = false;
 };

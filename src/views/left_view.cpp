@@ -5,7 +5,6 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "storage/shell_ops.h"
-#include "window_rules/command_rules.h"
 #include "window_rules/info_text.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
@@ -331,7 +330,7 @@ std::unique_ptr<QMenu> CLeftView::CreateContextMenu()
     const auto add = [&](int command, const QString& text, bool ruleAllows) {
         QAction* action = menu->addAction(text);
         action->setData(command);
-        action->setEnabled(ruleAllows && IsCommandOffered(command));
+        action->setEnabled(ruleAllows);
     };
     add(id::kTreeSearch, "検索(&F)...", true);
     menu->addSeparator();

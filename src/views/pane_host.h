@@ -2,18 +2,11 @@
 
 // What a pane asks of the window around it, besides the signals it emits.
 
+#include "platform/progress_report.h"
+
 #include <memory>
 
 namespace kavel {
-
-// A progress bar in the status bar for one long piece of work; it disappears
-// with the object.
-class ProgressReport {
-public:
-    virtual ~ProgressReport() = default;
-    // 0 to 100.
-    virtual void SetPos(int position) = 0;
-};
 
 class PaneHost {
 public:

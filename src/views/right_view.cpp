@@ -6,7 +6,6 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
-#include "window_rules/command_rules.h"
 #include "window_rules/info_text.h"
 #include "window_rules/list_menu.h"
 #include "window_rules/shortcut_file.h"
@@ -295,7 +294,7 @@ std::unique_ptr<QMenu> CRightView::CreateContextMenu()
         }
         QAction* action = menu->addAction(ToQString(entry.text));
         action->setData(entry.command);
-        action->setEnabled(entry.enabled && IsCommandOffered(entry.command));
+        action->setEnabled(entry.enabled);
     }
     return menu;
 }

@@ -12,15 +12,12 @@ struct CommandContext {
     bool rootSelected = true; // the group tree's root "全体" is selected
     bool canSendMail = false; // the first selected person has a mail address
     bool canOpenUrl = false;  // the first selected person has a home page
+    // The desktop shows icons in a notification area: without one, a window
+    // put away could not be brought back.
+    bool trayAvailable = false;
 };
 
-// The enabling rule of `command` alone: true for a command without one.
-bool CommandRuleAllows(int command, const CommandContext& context);
-
-// True when `command` is offered and its rule allows it now.
+// The enabling rule of `command`: true for a command without one.
 bool IsCommandEnabled(int command, const CommandContext& context);
-
-// Commands that stay in the menu and toolbar but are not offered yet.
-bool IsCommandOffered(int command);
 
 }  // namespace kavel

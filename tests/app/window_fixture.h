@@ -5,6 +5,7 @@
 
 #include "app/kavel_app.h"
 #include "app/main_frame.h"
+#include "app/tray_icon.h"
 #include "document/kavel_doc.h"
 #include "document_fixture.h"
 #include "support/control_lookup.h"
@@ -57,6 +58,16 @@ inline const char* kSamplePeople =
     "\"p4\",\"Saburo\",\"gc\",\"1\",\"AB\",\"\",\"\",\"19\",\"Kyoto\",\"075\",\"\",\"\",\r\n"
     "\"p5\",\"Nobody\",\"\",\"3\",\"A\",\"\",\"\",\"50\",\"Sapporo\",\"011\",\"\",\"\",\r\n"
     "\"p6\",\"Orphan\",\"gone\",\"0\",\"A\",\"\",\"\",\"60\",\"Fukuoka\",\"092\",\"\",\"\",";
+
+// Stands in for the desktop's notification area: none unless the test says so.
+class FixedTrayArea : public TrayArea {
+public:
+    bool IsAvailable() const override { return available; }
+    bool available = false;
+
+private:
+    ScopedTrayArea m_scope{*this};
+};
 
 class WindowTest : public ProgramFolderTest, protected ControlLookup {
 protected:
@@ -140,6 +151,7 @@ protected:
 
     ScriptedDialogs dialogs;
     RecordingShell shell;
+    FixedTrayArea trayArea;
     CKavelDoc doc;
     std::unique_ptr<CMainFrame> frame;
 };

@@ -25,22 +25,30 @@ TEST(CommandRules, EachRuleLooksAtItsOwnPartOfTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_EQ(CommandRuleAllows(c.command, empty), c.whenEmpty);
-        EXPECT_EQ(CommandRuleAllows(c.command, selected), c.whenSelected);
+        EXPECT_EQ(IsCommandEnabled(c.command, empty), c.whenEmpty);
+        EXPECT_EQ(IsCommandEnabled(c.command, selected), c.whenSelected);
     }
-    EXPECT_FALSE(CommandRuleAllows(id::kSendMail, {.selectedRows = 1, .canSendMail = false}));
-    EXPECT_TRUE(CommandRuleAllows(id::kExport, {.listedRows = 1}));
+    EXPECT_FALSE(IsCommandEnabled(id::kSendMail, {.selectedRows = 1, .canSendMail = false}));
+    EXPECT_TRUE(IsCommandEnabled(id::kExport, {.listedRows = 1}));
 }
 
-TEST(CommandRules, CommandsWithoutTheirWindowsAreNeverEnabled)
+TEST(CommandRules, PuttingAwayNeedsANotificationArea)
 {
     const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
                                     .canSendMail = true, .canOpenUrl = true};
-    for (const int command : {id::kExport, id::kHelp, id::kToTray}) {
+    for (const int command : {id::kToTray, id::kToTrayKey}) {
         SCOPED_TRACE(command);
-        EXPECT_FALSE(IsCommandOffered(command));
         EXPECT_FALSE(IsCommandEnabled(command, everything));
+        EXPECT_TRUE(IsCommandEnabled(command, {.trayAvailable = true}));
     }
+    for (const int command : {id::kFromTray, id::kHelp, id::kHomePage, id::kContact})
+        EXPECT_TRUE(IsCommandEnabled(command, {})) << command;
+}
+
+TEST(CommandRules, CommandsWithoutARuleAreAlwaysEnabled)
+{
+    const CommandContext everything{.listedRows = 3, .selectedRows = 1, .rootSelected = false,
+                                    .canSendMail = true, .canOpenUrl = true};
     EXPECT_TRUE(IsCommandEnabled(id::kDeleteGroup, everything));
     EXPECT_FALSE(IsCommandEnabled(id::kDeleteGroup, {}));
     EXPECT_TRUE(IsCommandEnabled(id::kExit, {}));

@@ -10,6 +10,18 @@ namespace kavel {
 
 namespace {
 
+// "htm" of a name filter "Webページ (*.htm *.html)"; empty when its first
+// pattern is no "*.extension".
+QString FirstPatternSuffix(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf('(');
+    const qsizetype close = filter.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return {};
+    const QString first = filter.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts).value(0);
+    return first.startsWith("*.") && !first.mid(2).contains('*') ? first.mid(2) : QString();
+}
+
 QMessageBox::StandardButtons StandardButtonsOf(MessageButtons buttons)
 {
     switch (buttons) {
@@ -89,8 +101,22 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialog
 
 std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogRequest& request)
 {
-    const QString start = request.fileName.isEmpty() ? request.folder : request.folder + "/" + request.fileName;
-    return Chosen(QFileDialog::getSaveFileName(parent, request.caption, start, request.filter));
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.defaultSuffix.isEmpty()) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            const QString suffix = FirstPatternSuffix(filter);
+            if (!suffix.isEmpty())
+                dialog.setDefaultSuffix(suffix);
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> QtDialogs::ExistingFolder(QWidget* parent, const QString& caption,

@@ -35,6 +35,9 @@ struct FileDialogRequest {
     QString folder;    // where the dialog starts
     QString fileName;  // proposed name (save dialogs)
     QString filter;    // Qt name filters, ";;"-separated
+    // Save dialogs: added to a name typed without an extension; it follows
+    // the filter the user picks.
+    QString defaultSuffix;
 };
 
 class Dialogs {
