@@ -2,12 +2,14 @@
 // offscreen: start-up to the first shown list, a fill of everybody, a sort by
 // a header click, the selection of a group of 500 people, adding and editing
 // one person through the user editor to the saved kavel.dat, and the memory
-// of the whole process.
+// of the whole process; the export of everybody.
 
 #include "large_address_book.h"
 
 #include "app/kavel_app.h"
 #include "app/main_frame.h"
+#include "app/shown_list.h"
+#include "export/display_data_exporter.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
 #include "views/user_list_model.h"
@@ -141,6 +143,30 @@ void BM_EditPersonToTheSavedFile(benchmark::State& state)
         RunEditorCommand(*window.frame, kavel::id::kEditUser, "1");
 }
 BENCHMARK(BM_EditPersonToTheSavedFile)->Unit(benchmark::kMillisecond);
+
+// Both writers over the list of everybody, as the export command runs them,
+// without the file dialog, the question and the pause that keeps the full
+// bar in view.
+void BM_ExportEverybody(benchmark::State& state)
+{
+    struct NoProgress : kavel::ProgressReport {
+        void SetPos(int) override {}
+    } progress;
+    LargeAddressBook::Get();
+    Window window;
+    const kavel::ShownList shown(window.frame->GetListView()->model());
+    const bool csv = state.range(0) == 1;
+    const std::string path = LargeAddressBook::Get().folder() + (csv ? "/export.csv" : "/export.htm");
+    for (auto _ : state) {
+        kavel::CDisplayDataExporter exporter;
+        if (csv)
+            exporter.WriteCsv(shown, path, progress);
+        else
+            exporter.WriteHtml(shown, path, progress);
+    }
+    state.SetLabel(csv ? "csv" : "html");
+}
+BENCHMARK(BM_ExportEverybody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

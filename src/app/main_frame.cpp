@@ -4,6 +4,7 @@
 #include "app/disabled_shortcuts.h"
 #include "app/exit_signals.h"
 #include "app/help_and_web.h"
+#include "app/shown_list.h"
 #include "app/status_progress.h"
 #include "app/tray_icon.h"
 #include "dialogs/display_columns_dlg.h"
@@ -26,7 +27,6 @@
 #include "views/left_view.h"
 #include "views/low_view.h"
 #include "views/right_view.h"
-#include "views/user_list_model.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,23 +115,6 @@ std::vector<ScreenArea> AvailableScreenAreas()
     }
     return areas;
 }
-
-// The user list as the export sees it: its columns and rows as shown.
-class ShownList : public ShownTable {
-public:
-    explicit ShownList(const UserListModel& model) : m_model(model) {}
-
-    int ColumnCount() const override { return m_model.columnCount(); }
-    int RowCount() const override { return m_model.rowCount(); }
-    std::string ColumnTitle(int column) const override
-    {
-        return m_model.columns()[static_cast<std::size_t>(column)].title;
-    }
-    std::string CellText(int row, int column) const override { return m_model.CellText(row, column); }
-
-private:
-    const UserListModel& m_model;
-};
 
 const int kToolBar[] = {id::kAddGroup, id::kAddUser, 0, id::kExport, id::kToolbarSearch,
                         id::kSendMail, id::kOpenUrl, 0, id::kHelp};

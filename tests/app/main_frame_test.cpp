@@ -371,7 +371,7 @@ TEST_F(MainFrame, APlacementOffEveryScreenOpensOnTheScreen)
     EXPECT_TRUE(frame->screen()->availableGeometry().intersects(frame->frameGeometry()));
 }
 
-// The tray command stays disabled until the tray exists; its Ctrl+Down must
+// Without a notification area the tray command is disabled; its Ctrl+Down must
 // not reach the pane with the focus.
 TEST_F(MainFrame, ADisabledAcceleratorSwallowsItsKey)
 {

@@ -104,6 +104,9 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialog
     QFileDialog dialog(parent, request.caption, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // A filter shows its own label only: the patterns that follow it in
+    // parentheses are for the dialog.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     dialog.setDefaultSuffix(request.defaultSuffix);
