@@ -306,7 +306,7 @@ void CKavelDoc::DeleteGroup(std::string_view code)
         for (std::size_t i = 0; i < keys.size(); ++i)
             moved.emplace_back(keys[i], values[i]);
         if (!ProfileWriteStrings(kSettingsFile, "tree", moved))
-            throw FileError(ResolveProfilePath(kSettingsFile), "cannot remove the group");
+            throw FileError(ResolveProfilePath(kSettingsFile), "グループの削除を保存できませんでした。");
     }
     const std::string key(code);
     const ChangeNotice removed{DocumentChange::GroupRemoved, {}, key};

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/help_and_web.h"
+#include "support/file_size_limit.h"
 #include "window_rules/resource_ids.h"
 
 #include <QMenu>
@@ -124,6 +125,28 @@ TEST_F(ExportAndTray, AReadOnlyTargetIsReportedWithoutTheQuestion)
     EXPECT_NE(dialogs.messages[0].text.indexOf("kept.htm"), -1);
     EXPECT_EQ(Read("kept.htm"), "kept");
     EXPECT_TRUE(shell.opened.empty());
+}
+
+TEST_F(ExportAndTray, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    Open();
+    Write("full.htm", "old page");
+    dialogs.nextPaths = {QString::fromStdString(Path("full.htm"))};
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    {
+        const test::ScopedFileSizeLimit fullDisk(200);
+        frame->CommandAction(id::kExport)->trigger();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_NE(dialogs.messages[0].text.indexOf("full.htm"), -1);
+    EXPECT_EQ(Read("full.htm"), "old page");
+    // No temporary file is left beside it.
+    const std::vector<std::string> names = test::NamesIn(folder.path());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) { return name.find("full.htm") != std::string::npos; }),
+              1);
+    EXPECT_EQ(frame->statusBar()->findChild<QProgressBar*>(), nullptr);
 }
 
 TEST_F(ExportAndTray, WithoutANotificationAreaTheWindowCannotBePutAway)

@@ -60,13 +60,12 @@ TEST_F(MainFrame, EnablingFollowsTheSelection)
     EXPECT_FALSE(frame->CommandAction(id::kEditUser)->isEnabled());
     SelectRow(0);
     EXPECT_TRUE(frame->CommandAction(id::kEditUser)->isEnabled());
-    // Commands whose windows come later stay disabled whatever is selected.
     EXPECT_TRUE(frame->CommandAction(id::kEditGroup)->isEnabled());
     EXPECT_TRUE(frame->CommandAction(id::kDeleteUser)->isEnabled());
     EXPECT_TRUE(frame->CommandAction(id::kSearch)->isEnabled());
     EXPECT_TRUE(frame->CommandAction(id::kOptions)->isEnabled());
-    for (const int command : {id::kExport, id::kHelp})
-        EXPECT_FALSE(frame->CommandAction(command)->isEnabled()) << command;
+    EXPECT_TRUE(frame->CommandAction(id::kExport)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(id::kHelp)->isEnabled());
 }
 
 TEST_F(MainFrame, StatusTextWithACommaFillsBothPanes)
@@ -217,6 +216,7 @@ TEST_F(MainFrame, AFailingCommandIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
     EXPECT_NE(dialogs.messages[1].text.indexOf("kavel.ini"), -1);
+    EXPECT_NE(dialogs.messages[1].text.indexOf("グループの削除を保存できませんでした。"), -1);
     EXPECT_EQ(tree().RootItem()->childCount(), 3);
     EXPECT_EQ(doc.Groups().size(), 3u);
     EXPECT_TRUE(frame->isVisible());
