@@ -40,9 +40,12 @@ TEST_F(InstallStepsTest, WithoutEntriesTheProgramAndSettingsAreInstalledAndRegis
     const std::string install = home + "/Kavel/";
     EXPECT_EQ(Listing(install), (std::vector<std::string>{"setup.INF", "setup.run"}));
     EXPECT_EQ(ReadBytes(install + "setup.INF"), ReadBytes(source + "setup.INF"));
+    // The folders it made are recorded for the removal.
     EXPECT_EQ(ReadBytes(configHome + "/kavel-setup/registry.ini"),
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavel]\r\n"
-              + cp932::Literal("DisplayName=カヴェル\r\n") + "UninstallString=\"" + install + "setup.run\" /r\r\n");
+              + cp932::Literal("DisplayName=カヴェル\r\n") + "UninstallString=\"" + install + "setup.run\" /r\r\n"
+              + "CreatedFolder1=" + configHome + "/kavel-setup/\r\nCreatedFolder2=" + dataHome + "/applications/\r\n");
+    EXPECT_EQ(Listing(dataHome + "/applications"), std::vector<std::string>{"カヴェルの削除.desktop"});
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -73,9 +76,8 @@ TEST_F(InstallStepsTest, AResidentProgramGetsOnlyAnAutostartEntry)
     const std::string install = home + "/.local/opt/Resident/";
     EXPECT_EQ(Listing(configHome + "/autostart"), std::vector<std::string>{"常駐君.desktop"});
     EXPECT_EQ(ReadBytes(configHome + "/autostart/常駐君.desktop"),
-              "[Desktop Entry]\nType=Application\nName=常駐君\nComment=常駐君\nExec=" + install
-                  + "resident\nPath=" + install + "\n");
-    EXPECT_EQ(Listing(dataHome + "/applications"), std::vector<std::string>{});
+              EntryText("常駐君", install + "resident", install, kProgramCategories));
+    EXPECT_EQ(Listing(dataHome + "/applications/常駐君"), std::vector<std::string>{"常駐君の削除.desktop"});
     EXPECT_EQ(Listing(desktop), std::vector<std::string>{});
 }
 
@@ -95,11 +97,9 @@ TEST_F(InstallStepsTest, ShortcutsAreMadeAndRemovedAgain)
     const std::string menu = dataHome + "/applications/カヴェル/";
     EXPECT_EQ(Listing(menu), (std::vector<std::string>{"カヴェル.desktop", "カヴェルの削除.desktop"}));
     EXPECT_EQ(ReadBytes(menu + "カヴェルの削除.desktop"),
-              "[Desktop Entry]\nType=Application\nName=カヴェルの削除\nComment=カヴェルの削除\nExec=xdg-open " + install
-                  + "setup.run /r\nPath=" + install + "\n");
+              EntryText("カヴェルの削除", "xdg-open " + install + "setup.run /r", install, kRemovalCategories));
     EXPECT_EQ(ReadBytes(desktop + "/カヴェル.desktop"),
-              "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=" + install + "kavel\nPath="
-                  + install + "\nIcon=" + install + "kavel.png\n");
+              EntryText("カヴェル", install + "kavel", install, "Icon=" + install + "kavel.png\n" + kProgramCategories));
     EXPECT_EQ(ModeOf(desktop + "/カヴェル.desktop"), 0755u);
 
     WriteBytes(menu + "someone-else.desktop", "");
@@ -129,13 +129,11 @@ TEST_F(InstallStepsTest, DesktopEntriesQuoteWhatTheExecSyntaxReserves)
         {{"it's", "x y"}, program + " \"it's\" \"x y\""},
     };
     for (const Case& c : cases) {
-        const DesktopEntry entry{"名前", folder + "run", c.arguments, folder, ""};
-        EXPECT_EQ(DesktopEntryText(entry), "[Desktop Entry]\nType=Application\nName=名前\nComment=名前\nExec=" + c.exec
-                                               + "\nPath=" + folder + "\n");
+        const DesktopEntry entry{"名前", folder + "run", c.arguments, folder, "", "Office;"};
+        EXPECT_EQ(DesktopEntryText(entry), EntryText("名前", c.exec, folder, "Categories=Office;\n"));
     }
     const DesktopEntry leadingSpace{" x\\y", folder + "run", {}, folder, ""};
-    EXPECT_EQ(DesktopEntryText(leadingSpace), "[Desktop Entry]\nType=Application\nName=\\sx\\\\y\nComment=\\sx\\\\y\nExec="
-                                                  + program + "\nPath=" + folder + "\n");
+    EXPECT_EQ(DesktopEntryText(leadingSpace), EntryText("\\sx\\\\y", program, folder, ""));
 }
 
 TEST_F(InstallStepsTest, IconIsThePngNamedAfterTheTarget)
@@ -195,11 +193,8 @@ TEST_F(InstallStepsTest, AnInstallFolderOutsideCp932WorksFromInstallToRemoval)
     EXPECT_EQ(Listing(install), (std::vector<std::string>{"doc", "kavel", "setup.INF", "setup.run"}));
     EXPECT_EQ(ReadBytes(install + "doc/表.txt"), "document");
     EXPECT_EQ(ReadBytes(dataHome + "/applications/カヴェル/カヴェル.desktop"),
-              "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=" + install + "kavel /x\nPath="
-                  + install + "\n");
-    EXPECT_EQ(ReadBytes(desktop + "/カヴェル.desktop"),
-              "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=" + install + "kavel\nPath="
-                  + install + "\n");
+              EntryText("カヴェル", install + "kavel /x", install, kProgramCategories));
+    EXPECT_EQ(ReadBytes(desktop + "/カヴェル.desktop"), EntryText("カヴェル", install + "kavel", install, kProgramCategories));
     EXPECT_EQ(launcher.starts, (std::vector<StartRecord>{{install + "kavel", {}, install}}));
     EXPECT_EQ(shell.opened, std::vector<std::string>{install + "doc/表.txt"});
     EXPECT_EQ(LoadedState().g_szInstallDir, install);
@@ -210,10 +205,10 @@ TEST_F(InstallStepsTest, AnInstallFolderOutsideCp932WorksFromInstallToRemoval)
     removing.g_szInstallDir = removing.g_szSourceDir;
     EXPECT_TRUE(RemoveInstallation(removing));
     EXPECT_FALSE(fs::exists(install));
-    EXPECT_TRUE(fs::is_directory(home + "/アプリ"));
-    EXPECT_EQ(Listing(desktop), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(dataHome + "/applications/カヴェル"));
-    EXPECT_EQ(ReadBytes(RegistryFilePath()), "");
+    EXPECT_FALSE(fs::exists(home + "/アプリ"));
+    EXPECT_FALSE(fs::exists(desktop));
+    EXPECT_FALSE(fs::exists(dataHome + "/applications"));
+    EXPECT_FALSE(fs::exists(RegistryFilePath()));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -108,6 +108,12 @@ std::vector<QString> SetupTest::MessageTexts() const
     return texts;
 }
 
+std::string EntryText(const std::string& name, const std::string& exec, const std::string& folder,
+                      const std::string& rest)
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nPath=" + folder + "\n" + rest;
+}
+
 std::string StandInProgram()
 {
     return KAVEL_SETUP_STAND_IN;

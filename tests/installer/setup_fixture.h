@@ -112,6 +112,15 @@ protected:
     std::string source;  // ends in "/"
 };
 
+// The categories lines of the address book's entries and of the removal's.
+inline const std::string kProgramCategories = "Categories=Office;ContactManagement;\n";
+inline const std::string kRemovalCategories = "Categories=Settings;PackageManager;\n";
+
+// A .desktop file as the setup program writes it: `rest` holds the lines
+// after Path (Icon, Categories).
+std::string EntryText(const std::string& name, const std::string& exec, const std::string& folder,
+                      const std::string& rest);
+
 // The stand-in for the address book's executable: a program that waits.
 std::string StandInProgram();
 

@@ -192,17 +192,19 @@ TEST_F(WizardTest, AWholeInstallationThroughEveryPage)
 
     const std::string menu = dataHome + "/applications/カヴェル/";
     EXPECT_EQ(Listing(menu), (std::vector<std::string>{"カヴェル.desktop", "カヴェルの削除.desktop"}));
-    const std::string kavelEntry = "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=\"" + install
-                                   + "kavel\"\nPath=" + install + "\nIcon=" + install + "kavel.png\n";
+    const std::string kavelEntry =
+        EntryText("カヴェル", "\"" + install + "kavel\"", install, "Icon=" + install + "kavel.png\n" + kProgramCategories);
     EXPECT_EQ(ReadBytes(menu + "カヴェル.desktop"), kavelEntry);
     EXPECT_EQ(ReadBytes(menu + "カヴェルの削除.desktop"),
-              "[Desktop Entry]\nType=Application\nName=カヴェルの削除\nComment=カヴェルの削除\nExec=\"" + install
-                  + "setup.run\" /r\nPath=" + install + "\n");
+              EntryText("カヴェルの削除", "\"" + install + "setup.run\" /r", install, kRemovalCategories));
     EXPECT_EQ(ReadBytes(desktop + "/カヴェル.desktop"), kavelEntry);
     EXPECT_EQ(Listing(configHome + "/autostart"), std::vector<std::string>{});
     EXPECT_EQ(ReadBytes(RegistryFilePath()),
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavel]\r\n"
-                  + cp932::Literal("DisplayName=カヴェル\r\n") + "UninstallString=\"" + install + "setup.run\" /r\r\n");
+                  + cp932::Literal("DisplayName=カヴェル\r\n") + "UninstallString=\"" + install + "setup.run\" /r\r\n"
+                  + "CreatedFolder1=" + configHome + "/kavel-setup/\r\nCreatedFolder2=" + dataHome + "/applications/\r\n"
+                  + "CreatedFolder3=" + menu + "\r\nCreatedFolder4=" + desktop + "/\r\nCreatedFolder5=" + home
+                  + "/My Apps/\r\n");
 
     EXPECT_TRUE(launcher.starts.empty());
     wizard.button(QWizard::FinishButton)->click();
