@@ -73,6 +73,9 @@ SetupTest::SetupTest()
     environment.Set("XDG_DESKTOP_DIR", desktop);
     environment.Set("XDG_CACHE_HOME", temp.File("cache"));
     environment.Set("XDG_STATE_HOME", temp.File("state"));
+    // A private runtime folder, as a session provides: the one-run lock lives there.
+    fs::create_directory(temp.File("runtime"));
+    fs::permissions(temp.File("runtime"), fs::perms::owner_all);
     environment.Set("XDG_RUNTIME_DIR", temp.File("runtime"));
     environment.Set("XDG_DATA_DIRS", temp.File("data-dirs"));
     environment.Set("XDG_CONFIG_DIRS", temp.File("config-dirs"));

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,11 +64,14 @@ public:
                const std::filesystem::path& folder) override
     {
         starts.push_back({program.native(), arguments, folder.native()});
+        if (onStart)
+            onStart();
         return startSucceeds;
     }
 
     std::vector<StartRecord> starts;
     bool startSucceeds = true;
+    std::function<void()> onStart;  // called at each start, to look around then
 
 private:
     ScopedLauncher m_scope;
