@@ -159,6 +159,7 @@ public:
         QVBoxLayout* inside = FramePage(this, id::kCopyPage, "ファイルのコピー", nullptr);
         layout()->addWidget(m_explanation);
         m_status = Numbered<QLabel>(id::kCopyStatus, "ファイルをコピーしています...");
+        m_status->setWordWrap(true);
         m_progress = Numbered<QProgressBar>(id::kCopyProgress);
         inside->addWidget(m_status);
         inside->addWidget(m_progress);
