@@ -84,6 +84,17 @@ std::string TemporaryPattern(const std::filesystem::path& destination)
     return (destination.parent_path() / ("." + destination.filename().native() + ".XXXXXX")).native();
 }
 
+// True when the destination is the source file itself, not a link to it:
+// the installed setup program run again over its own folder copies its files
+// onto themselves.
+bool IsSameFile(const std::filesystem::path& source, const std::filesystem::path& destination)
+{
+    struct stat from {};
+    struct stat to {};
+    return ::stat(source.c_str(), &from) == 0 && ::lstat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev
+           && from.st_ino == to.st_ino;
+}
+
 }  // namespace
 
 bool IsBeingExecutedAt(int folderFd, const char* name)
@@ -101,6 +112,8 @@ bool IsBeingExecutedAt(int folderFd, const char* name)
 
 CopyResult CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination)
 {
+    if (IsSameFile(source, destination))
+        return CopyResult::Copied;
     if (IsBeingExecutedAt(AT_FDCWD, destination.c_str()))
         return CopyResult::InUse;
     Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));

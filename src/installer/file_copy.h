@@ -18,7 +18,8 @@ bool IsBeingExecutedAt(int folderFd, const char* name);
 // Copies `source` onto `destination`, replacing a file there in one rename so
 // no half-written file is ever seen. The copy keeps the source's permissions
 // without write access for group and others, and gains the owner's write
-// access (files from read-only media come without it).
+// access (files from read-only media come without it). A destination that
+// already is the source file is left alone and counts as copied.
 CopyResult CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination);
 
 // Copies the entry resolved last: creates the destination's folders below its

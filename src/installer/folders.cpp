@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
@@ -75,7 +76,7 @@ std::optional<DiskSpace> QueryDiskSpace(const fs::path& folder)
     return DiskSpace{info.f_bavail, info.f_frsize};
 }
 
-bool CreateOneFolder(const SetupState& g, const fs::path& path)
+bool CreateOneFolder(SetupState& g, const fs::path& path)
 {
     const std::string folder = WithoutFinalSeparator(path.native());
     if (folder == "/")
@@ -87,14 +88,18 @@ bool CreateOneFolder(const SetupState& g, const fs::path& path)
         ShowError(g.g_pOwner, PathToQString(folder) + " - 同じ名前のファイルが既に存在するのでフォルダが作成できません。");
         return false;
     }
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+        g.g_createdFolders.push_back(folder + "/");
+        return true;
+    }
+    if (errno != EEXIST) {
         ShowError(g.g_pOwner, PathToQString(folder) + " のフォルダ作成に失敗しました。");
         return false;
     }
     return true;
 }
 
-bool CreateFolderLevels(const SetupState& g, const fs::path& folder)
+bool CreateFolderLevels(SetupState& g, const fs::path& folder)
 {
     const std::string& path = folder.native();
     if (!path.starts_with('/'))
@@ -103,6 +108,16 @@ bool CreateFolderLevels(const SetupState& g, const fs::path& folder)
         if (!CreateOneFolder(g, path.substr(0, slash + 1)))
             return false;
     return true;
+}
+
+void RemoveEmptyFolders(std::vector<std::string> folders)
+{
+    // A folder is longer than the folder it lies in, so the longest go first.
+    std::sort(folders.begin(), folders.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size() || (a.size() == b.size() && a < b); });
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders)
+        ::rmdir(folder.c_str());
 }
 
 bool IsRootFolder(const fs::path& path)
@@ -119,16 +134,25 @@ std::optional<unsigned> LowSpaceMegabytes(const std::optional<DiskSpace>& space)
     return static_cast<unsigned>(x / 102 / 1024);
 }
 
+std::string FolderFromTyped(std::string typed)
+{
+    while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t'))
+        typed.pop_back();
+    if (typed == "~" || typed.starts_with("~/"))
+        typed.replace(0, 1, HomeFolder().native());
+    return AddBackslash(typed);
+}
+
 bool ValidateInstallFolder(SetupState& g, const std::string& typed)
 {
-    g.g_szInstallDir = AddBackslash(typed);
+    g.g_szInstallDir = FolderFromTyped(typed);
     const std::string& folder = g.g_szInstallDir;
     if (IsRootFolder(folder)) {
         ShowError(g.g_pOwner, "ルートディレクトリにはインストールできません。");
         return false;
     }
     if (!folder.starts_with('/')) {
-        ShowError(g.g_pOwner, "「C:\\Soft」のように、ドライブ名も含めた正しいパス名を指定してください。");
+        ShowError(g.g_pOwner, "「~/Soft」のように、「/」か「~」で始まる正しいパス名を指定してください。");
         return false;
     }
     // A folder the user already had stays, even empty; one made only for
@@ -140,7 +164,7 @@ bool ValidateInstallFolder(SetupState& g, const std::string& typed)
         ::rmdir(folder.c_str());
 
     if (const auto megabytes = LowSpaceMegabytes(g.diskSpace(folder))) {
-        const QString question = QString("指定されたドライブの残り容量が %1メガバイトしかありません。かまわずにインストールしますか？").arg(*megabytes);
+        const QString question = QString("指定されたフォルダのディスクの残り容量が %1メガバイトしかありません。かまわずにインストールしますか？").arg(*megabytes);
         if (ShowMessage(g.g_pOwner, question, ToQString(g.g_szTitle), MessageButtons::YesNo, MessageIcon::Question)
             != MessageAnswer::Yes)
             return false;

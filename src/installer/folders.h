@@ -8,17 +8,23 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kavel::setup {
 
 // Creates the folder `path` (ending in "/") unless it exists; "/" always
-// exists. Tells the user, owner g_pOwner, when a file has the name or the
-// folder cannot be made.
-bool CreateOneFolder(const SetupState& g, const std::filesystem::path& path);
+// exists. A folder it makes joins g_createdFolders. Tells the user, owner
+// g_pOwner, when a file has the name or the folder cannot be made.
+bool CreateOneFolder(SetupState& g, const std::filesystem::path& path);
 
 // Creates every missing level of an absolute `path` from the top down,
 // stopping at the first that fails; a relative path is made in one go.
-bool CreateFolderLevels(const SetupState& g, const std::filesystem::path& path);
+bool CreateFolderLevels(SetupState& g, const std::filesystem::path& path);
+
+// Removes each of `folders` that is empty, the deepest first, so a folder
+// emptied by removing the one inside it goes too. Others stay; nothing is
+// reported.
+void RemoveEmptyFolders(std::vector<std::string> folders);
 
 // True for "/" and for the home folder, however they are spelled: neither may
 // become an install folder, nor be removed as one.
@@ -30,8 +36,12 @@ bool IsRootFolder(const std::filesystem::path& path);
 // 102 and by 1024.
 std::optional<unsigned> LowSpaceMegabytes(const std::optional<DiskSpace>& space);
 
-// The checks of the folder page: the typed folder gains a final "/" and
-// becomes g_szInstallDir; a root, a relative path, a folder that cannot be
+// The folder the user typed: trailing blanks go, "~" and "~/..." stand for
+// the home folder, and the result ends in "/".
+std::string FolderFromTyped(std::string typed);
+
+// The checks of the folder page: the typed folder (FolderFromTyped) becomes
+// g_szInstallDir; a root, a relative path, a folder that cannot be
 // created and declined low space keep the user on the page (false).
 bool ValidateInstallFolder(SetupState& g, const std::string& typed);
 

@@ -120,8 +120,8 @@ public:
     {
         QVBoxLayout* inside =
             FramePage(this, id::kShortcutPage, "ショートカットの作成",
-                      WrappedLabel("説明：スタートメニューとデスクトップにショートカットを作成することができます。"));
-        m_startMenu = Numbered<QCheckBox>(id::kStartMenuCheck, "スタートメニューに登録する");
+                      WrappedLabel("説明：アプリケーションメニューとデスクトップにショートカットを作成することができます。"));
+        m_startMenu = Numbered<QCheckBox>(id::kStartMenuCheck, "アプリケーションメニューに登録する");
         m_startMenu->setChecked(true);
         m_desktop = Numbered<QCheckBox>(id::kDesktopCheck, "デスクトップにショートカットを作成する");
         inside->addWidget(m_startMenu);
@@ -150,14 +150,16 @@ class CopyPage : public QWizardPage {
 public:
     explicit CopyPage(SetupState& g) : m_g(g)
     {
-        auto* explanation = new QWidget;
-        auto* row = new QHBoxLayout(explanation);
+        m_explanation = new QWidget;
+        auto* row = new QHBoxLayout(m_explanation);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new QLabel("説明："), 0, Qt::AlignTop);
-        row->addWidget(WrappedLabel("アンインストールはコントロールパネルの「アプリケーションの追加と削除」から行うことができます。"), 1);
+        m_removalNote = WrappedLabel({});
+        row->addWidget(m_removalNote, 1);
         QVBoxLayout* inside = FramePage(this, id::kCopyPage, "ファイルのコピー", nullptr);
-        layout()->addWidget(explanation);
+        layout()->addWidget(m_explanation);
         m_status = Numbered<QLabel>(id::kCopyStatus, "ファイルをコピーしています...");
+        m_status->setWordWrap(true);
         m_progress = Numbered<QProgressBar>(id::kCopyProgress);
         inside->addWidget(m_status);
         inside->addWidget(m_progress);
@@ -167,6 +169,7 @@ public:
     void initializePage() override
     {
         m_g.g_pOwner = this;
+        m_removalNote->setText(RemovalNote(m_g));
         m_g.g_nCopyStep = 0;
         m_progress->setRange(0, CopyStepCount(m_g) - 1);
         m_progress->setValue(0);
@@ -188,12 +191,17 @@ private:
             return;
         }
         m_progress->hide();
-        m_status->setText("インストールが完了しました。「完了」を押すと起動します。");
+        m_status->setText(CopyResultText(m_g));
+        // No removal entry points at a failed installation.
+        m_explanation->setVisible(!m_g.g_bCopyFailed);
+        wizard()->button(QWizard::CancelButton)->setEnabled(false);
         m_done = true;
         emit completeChanged();
     }
 
     SetupState& m_g;
+    QWidget* m_explanation;
+    QLabel* m_removalNote;
     QLabel* m_status;
     QProgressBar* m_progress;
     bool m_stopped = false;
@@ -221,6 +229,17 @@ void InstallWizard::accept()
 {
     FinishInstall(m_g);
     QWizard::accept();
+}
+
+// After the copy only Finish closes the wizard: Escape and the window's
+// close button do nothing then. Before, a cancel takes away the folders this
+// run made and left empty.
+void InstallWizard::reject()
+{
+    if (!button(QWizard::CancelButton)->isEnabled())
+        return;
+    RemoveEmptyFolders(m_g.g_createdFolders);
+    QWizard::reject();
 }
 
 void InstallWizard::showEvent(QShowEvent* event)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The install wizard: welcome, install folder, shortcuts, copy. There is no
-// way back to an earlier page; Cancel ends the installation on any page, and
-// Finish starts the installed program.
+// way back to an earlier page; Cancel ends the installation on any page until
+// the copy is over, and Finish starts the installed program.
 
 #include "installer/setup_state.h"
 
@@ -15,6 +15,7 @@ public:
     explicit InstallWizard(SetupState& g, QWidget* parent = nullptr);
 
     void accept() override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

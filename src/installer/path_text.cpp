@@ -24,6 +24,43 @@ std::string AddBackslash(std::string path)
     return path;
 }
 
+namespace {
+
+// Calls `visit` with every "/"-separated segment of `path`, empty ones
+// included; stops and gives false as soon as `visit` does.
+template <typename Visit>
+bool EverySegment(std::string_view path, Visit visit)
+{
+    for (;;) {
+        const std::size_t slash = path.find('/');
+        if (!visit(path.substr(0, slash)))
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+std::string_view LastSegment(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool StaysInsideBase(std::string_view relative)
+{
+    const std::string_view last = LastSegment(relative);
+    return !relative.starts_with('/') && !last.empty() && last != "."
+           && EverySegment(relative, [](std::string_view segment) { return segment != ".."; });
+}
+
+bool IsPlainFolderName(std::string_view relative)
+{
+    return EverySegment(relative, [](std::string_view segment) { return segment != "." && segment != ".."; });
+}
+
 std::string SafeFileName(std::string_view cp932)
 {
     std::string name = cp932::ToUtf8(cp932);

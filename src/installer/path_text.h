@@ -21,6 +21,16 @@ bool IsInsideDbcsChar(std::string_view text, std::size_t pos);
 // `path` ending in one "/": appended unless the last character already is one.
 std::string AddBackslash(std::string path);
 
+// True when `relative` (native, "/" separators), joined to a base folder,
+// names a file inside that folder: it does not begin with "/", has no ".."
+// segment (which would climb out, through a linked folder too) and ends in a
+// name, not in "/" or ".".
+bool StaysInsideBase(std::string_view relative);
+
+// True when a folder name (native) has no "." or ".." segment, so that it
+// names a folder of its own below its base and not the base or a folder above.
+bool IsPlainFolderName(std::string_view relative);
+
 // A title or shortcut name as one native file name: UTF-8, with "/" (which
 // would lead into another folder) replaced by "_".
 std::string SafeFileName(std::string_view cp932);

@@ -2,10 +2,12 @@
 
 #include "installer/system_folders.h"
 #include "platform/cp932.h"
+#include "platform/file_io.h"
 #include "platform/profile_file.h"
 
 #include <array>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace kavel::setup {
@@ -88,6 +90,7 @@ bool WriteRegistryValues(RegistryRoot root, std::string_view subkey,
 void DeleteRegTree(RegistryRoot root, std::string_view subkey)
 {
     const std::filesystem::path file = RegistryFilePath();
+    std::error_code ignored;
     const std::string foldedKey = cp932::FoldAsciiCase(KeyPath(root, subkey));
     // Each deletion removes the first section of a name, so a name listed
     // twice is deleted twice; the list is taken once, so a section that
@@ -95,6 +98,12 @@ void DeleteRegTree(RegistryRoot root, std::string_view subkey)
     for (const std::string& section : profile::ListSections(file))
         if (IsKeyOrSubkey(section, foldedKey))
             profile::DeleteSection(file, section);
+    // A store that holds no key any more goes, and its folder when nothing
+    // else is in it.
+    if (ReadWholeFile(file) == std::string()) {
+        std::filesystem::remove(file, ignored);
+        ::rmdir(file.parent_path().c_str());
+    }
 }
 
 std::optional<RegistryKey> ParseRegistryKey(std::string_view text)

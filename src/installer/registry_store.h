@@ -38,7 +38,8 @@ std::string ReadRegistryValue(RegistryRoot root, std::string_view subkey, std::s
 bool WriteRegistryValues(RegistryRoot root, std::string_view subkey,
                          std::span<const std::pair<std::string_view, std::string_view>> values);
 
-// Removes the key with all its sub-keys. Failures are silent.
+// Removes the key with all its sub-keys; a store left empty is removed, and
+// its folder when that is empty. Failures are silent.
 void DeleteRegTree(RegistryRoot root, std::string_view subkey);
 
 // A key written as a root name, a backslash and a sub-key path

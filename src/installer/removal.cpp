@@ -2,6 +2,7 @@
 
 #include "installer/file_copy.h"
 #include "installer/folders.h"
+#include "installer/install_steps.h"
 #include "installer/launcher.h"
 #include "installer/messages.h"
 #include "installer/path_text.h"
@@ -155,6 +156,11 @@ bool DeleteEntryFile(const SetupState& g)
     return deleted;
 }
 
+void ReportRemovalNotStarted()
+{
+    ShowError(nullptr, "アンインストール用プログラムの起動に失敗しました。手動で削除してください。");
+}
+
 void DeleteRegistryEntries(SetupState& g)
 {
     for (int i = 1;; ++i) {
@@ -183,6 +189,7 @@ bool DeleteFolderTree(const SetupState& g, const std::string& folder)
 bool RemoveInstallation(SetupState& g)
 {
     bool result = true;
+    std::vector<std::string> recorded = RecordedFolders(g);
     DeleteRegistryEntries(g);
     for (int i = g.g_nFileCount; i >= -1; --i) {
         if (!ResolveFileEntry(g, i))
@@ -199,9 +206,21 @@ bool RemoveInstallation(SetupState& g)
     if (!DeleteFolderTree(g, g.g_szInstallDir))
         result = false;
     DeleteRegTree(RegistryRoot::LocalMachine, std::string(kUninstallKey) + g.g_szFolder);
+    MakeRemovalEntry(g, true);
     for (const int kind : {kStartMenu, kDesktopShortcut, kStartupShortcut})
         MakeShortcuts(g, kind, true);
+    g.g_createdFolders = std::move(recorded);
+    RemoveInstallerFolders(g);
     return result;
+}
+
+void RemoveInstallerFolders(const SetupState& g)
+{
+    std::vector<std::string> folders = g.g_createdFolders;
+    const std::filesystem::path system = SystemDirectory();
+    folders.push_back(AddBackslash(system.native()));
+    folders.push_back(AddBackslash(system.parent_path().native()));
+    RemoveEmptyFolders(std::move(folders));
 }
 
 QString RemovalResultText(const SetupState& g, bool removed)
@@ -211,20 +230,27 @@ QString RemovalResultText(const SetupState& g, bool removed)
     return PathToQString(g.g_szInstallDir) + " にはまだファイルが残っています。後で削除してください。";
 }
 
-void AskAndStartRemoval(SetupState& g, const std::string& selfPath)
+std::optional<std::string> PrepareRemoval(SetupState& g, const std::string& selfPath)
 {
     QString question = ToQString(g.g_szTitle) + "を削除します。";
     if (g.g_bResident)
         question += "まだ常駐している場合は、今すぐ終了させてからOKボタンを押してください。";
     if (ShowMessage(nullptr, question, ToQString(g.g_szTitle), MessageButtons::OkCancel, MessageIcon::Information)
         != MessageAnswer::Ok)
-        return;
+        return std::nullopt;
     const std::string systemFolder = AddBackslash(SystemDirectory().native());
     const std::string copy = systemFolder + g.g_szSelfName;
-    const bool started = CreateFolderLevels(g, systemFolder) && CopyFileReplacing(selfPath, copy) == CopyResult::Copied
-                         && CurrentLauncher().Start(copy, {"x", selfPath}, systemFolder);
-    if (!started)
-        ShowError(nullptr, "アンインストール用プログラムの起動に失敗しました。手動で削除してください。");
+    if (CreateFolderLevels(g, systemFolder) && CopyFileReplacing(selfPath, copy) == CopyResult::Copied)
+        return copy;
+    ReportRemovalNotStarted();
+    return std::nullopt;
+}
+
+void StartRemoval(const std::string& copy, const std::string& selfPath)
+{
+    const std::filesystem::path folder = std::filesystem::path(copy).parent_path();
+    if (!CurrentLauncher().Start(copy, {"x", selfPath}, AddBackslash(folder.native())))
+        ReportRemovalNotStarted();
 }
 
 }  // namespace kavel::setup

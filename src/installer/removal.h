@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace kavel::setup {
@@ -25,16 +26,26 @@ bool DeleteOneFile(const SetupState& g, const std::string& path);
 bool DeleteFolderTree(const SetupState& g, const std::string& folder);
 
 // [Reg] keys, the listed files from the last to the setup program itself,
-// the install folder, the uninstall key and the shortcuts. True when
-// everything went; false at once, keeping the rest for another try, when the
-// program itself (entry 1) cannot be deleted.
+// the install folder, the uninstall key, the removal entry, the shortcuts and
+// the folders left empty (RemoveInstallerFolders). True when everything went;
+// false at once, keeping the rest for another try, when the program itself
+// (entry 1) cannot be deleted.
 bool RemoveInstallation(SetupState& g);
+
+// Removes, when empty, the folders the installation recorded as made by it
+// (g_createdFolders, as RemoveInstallation read them) and the setup
+// program's own system directory with its parent.
+void RemoveInstallerFolders(const SetupState& g);
 
 // The removal dialog's closing text.
 QString RemovalResultText(const SetupState& g, bool removed);
 
-// Mode "r": asks, copies the running setup program `selfPath` into the
-// system directory and starts that copy with "x" and `selfPath`.
-void AskAndStartRemoval(SetupState& g, const std::string& selfPath);
+// Mode "r": asks, and copies the running setup program `selfPath` into the
+// system directory. The copy's path, or nothing when the user declined or
+// the copy failed (which is reported).
+std::optional<std::string> PrepareRemoval(SetupState& g, const std::string& selfPath);
+
+// Starts the removal copy with "x" and `selfPath`; a failure is reported.
+void StartRemoval(const std::string& copy, const std::string& selfPath);
 
 }  // namespace kavel::setup

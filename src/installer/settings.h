@@ -35,8 +35,9 @@ CommandLine ParseCommandLine(std::string_view commandLine);
 void SetSourcePath(SetupState& g, std::string_view programPath);
 
 // Reads Title, Folder and TSR, proposes the install folder and counts the
-// entries. False, after the settings message, when the file is missing or
-// has no Title or Folder.
+// entries. False, after the settings message, when the file is missing, has
+// no Title or Folder, Folder has a "." or ".." segment, or an entry leads out
+// of its base folder (StaysInsideBase).
 bool LoadSettings(SetupState& g);
 
 // A value of the settings file as LoadSettings read it; empty when missing.

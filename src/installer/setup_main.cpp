@@ -6,6 +6,9 @@
 #include "installer/removal.h"
 #include "installer/settings.h"
 #include "installer/uninstall_dialog.h"
+#include "platform/single_instance.h"
+
+#include <optional>
 
 namespace kavel::setup {
 
@@ -16,6 +19,14 @@ namespace {
 bool IsRemovableFolder(const std::string& folder)
 {
     return folder.starts_with('/') && !IsRootFolder(folder);
+}
+
+// Two runs at once would copy into and delete from the same folders and
+// stores, each reporting the other's work as failures.
+void ReportAlreadyRunning(const SetupState& g)
+{
+    ShowMessage(nullptr, "セットアップは既に実行中です。実行中のセットアップが終わってから、もう一度実行してください。",
+                ToQString(g.g_szTitle), MessageButtons::Ok, MessageIcon::Information);
 }
 
 }  // namespace
@@ -32,6 +43,11 @@ int RunSetup(const std::string& selfPath, const std::vector<std::string>& argume
     }
     if (!LoadSettings(g))
         return 1;
+    std::optional<SingleInstanceLock> lock(std::in_place, kSetupLockName);
+    if (lock->IsHeldElsewhere()) {
+        ReportAlreadyRunning(g);
+        return 1;
+    }
 
     switch (commandLine.mode) {
     case SetupMode::Install: {
@@ -40,7 +56,11 @@ int RunSetup(const std::string& selfPath, const std::vector<std::string>& argume
         break;
     }
     case SetupMode::AskRemoval:
-        AskAndStartRemoval(g, selfPath);
+        if (const auto copy = PrepareRemoval(g, selfPath)) {
+            // The copy takes the lock over.
+            lock.reset();
+            StartRemoval(*copy, selfPath);
+        }
         break;
     case SetupMode::Remove:
         RunUninstall(g, selfPath);

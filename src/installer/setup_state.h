@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/profile_file.h"
 
@@ -61,6 +62,14 @@ struct SetupState {
     bool g_bStartMenu = true;
     bool g_bDesktop = false;
     int g_nCopyStep = 0;
+    // A file of the copy sequence could not be copied: the installation is
+    // not finished, and nothing is registered or started.
+    bool g_bCopyFailed = false;
+
+    // Every folder this run made (ending in "/"), so that a cancel, and later
+    // the removal, can take away those left empty and never one that was
+    // there before.
+    std::vector<std::string> g_createdFolders;
 
     // The window that owns the message boxes: the current wizard page or
     // the removal dialog; none before either exists.

@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 
 #include <array>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,10 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kShellFolderValues = {"Programs", "Desktop", "Startup"};
 constexpr std::string_view kExtension = ".desktop";
+// Menus sort entries by these: the address book among office programs, its
+// removal with the settings that install and remove software.
+constexpr std::string_view kProgramCategories = "Office;ContactManagement;";
+constexpr std::string_view kRemovalCategories = "Settings;PackageManager;";
 
 // The escapes of the desktop-entry string type; a leading space would be
 // trimmed by readers.
@@ -64,21 +69,6 @@ bool IsExecutableFile(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR) != 0;
 }
 
-std::vector<std::string> SplitArguments(std::string_view text)
-{
-    std::vector<std::string> arguments;
-    while (!text.empty()) {
-        const std::size_t start = text.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            break;
-        text.remove_prefix(start);
-        const std::size_t end = text.find(' ');
-        arguments.emplace_back(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end);
-    }
-    return arguments;
-}
-
 // Desktops launch an entry from the desktop folder only when the file is
 // executable; elsewhere the mode does no harm.
 void WriteDesktopFile(const std::string& path, const DesktopEntry& entry)
@@ -100,7 +90,19 @@ void WriteShortcut(const SetupState& g, const std::string& folder, std::string_v
         entry.arguments.push_back(cp932::ToUtf8(argument));
     entry.folder = g.g_szInstallDir;
     entry.icon = IconBeside(target);
+    entry.categories = target == g.g_szInstallDir + g.g_szSelfName ? kRemovalCategories : kProgramCategories;
     WriteDesktopFile(folder + SafeFileName(name) + std::string(kExtension), entry);
+}
+
+// The folder of the kind's entries; for the menu with [Group] entries the
+// folder named Title inside it.
+std::string ShortcutFolder(const SetupState& g, int kind)
+{
+    const std::string folder = AddBackslash(
+        ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, kShellFolderValues.at(static_cast<std::size_t>(kind))));
+    if (kind == kStartMenu && g.g_nGroupCount > 0)
+        return AddBackslash(folder + SafeFileName(g.g_szTitle));
+    return folder;
 }
 
 // Only the entries this installation made go, so a folder of the same name
@@ -114,24 +116,61 @@ void RemoveGroupShortcuts(SetupState& g, const std::string& folder)
     ::rmdir(folder.c_str());
 }
 
+// GLib looks for an entry's program under the Exec text of its path, with
+// "%" still doubled, does not find it and leaves the entry out of the menu.
+// env, found in PATH, then starts the program from its path as launched; it
+// would take a path with "=" for a variable, so such a path stays as it is.
+bool NeedsStarter(std::string_view program)
+{
+    return program.find('%') != std::string_view::npos && program.find('=') == std::string_view::npos;
+}
+
 }  // namespace
+
+std::vector<std::string> SplitArguments(std::string_view text)
+{
+    std::vector<std::string> arguments;
+    std::string argument;
+    bool started = false;
+    bool quoted = false;
+    // No trail byte of CP932 is a blank or a double quote, so bytes will do.
+    for (const char ch : text) {
+        if (ch == '"') {
+            quoted = !quoted;
+            started = true;
+        } else if ((ch == ' ' || ch == '\t') && !quoted) {
+            if (started)
+                arguments.push_back(std::exchange(argument, {}));
+            started = false;
+        } else {
+            argument.push_back(ch);
+            started = true;
+        }
+    }
+    if (started)
+        arguments.push_back(std::move(argument));
+    return arguments;
+}
 
 std::string DesktopEntryText(const DesktopEntry& entry)
 {
     std::string exec;
     if (!IsExecutableFile(entry.target))
         exec = "xdg-open ";
+    else if (NeedsStarter(entry.target))
+        exec = "env ";
     exec.append(ExecArgument(entry.target));
     for (const std::string& argument : entry.arguments)
         exec.append(" ").append(ExecArgument(argument));
 
     std::string text = "[Desktop Entry]\nType=Application\n";
     text.append("Name=").append(EscapedValue(entry.name)).append("\n");
-    text.append("Comment=").append(EscapedValue(entry.name)).append("\n");
     text.append("Exec=").append(EscapedValue(exec)).append("\n");
     text.append("Path=").append(EscapedValue(entry.folder)).append("\n");
     if (!entry.icon.empty())
         text.append("Icon=").append(EscapedValue(entry.icon)).append("\n");
+    if (!entry.categories.empty())
+        text.append("Categories=").append(entry.categories).append("\n");
     return text;
 }
 
@@ -148,10 +187,8 @@ std::string IconBeside(const std::string& target)
 
 void MakeShortcuts(SetupState& g, int kind, bool remove)
 {
-    std::string folder = AddBackslash(
-        ReadRegistryValue(RegistryRoot::CurrentUser, kShellFoldersKey, kShellFolderValues.at(static_cast<std::size_t>(kind))));
+    const std::string folder = ShortcutFolder(g, kind);
     if (kind == kStartMenu && g.g_nGroupCount > 0) {
-        folder = AddBackslash(folder + SafeFileName(g.g_szTitle));
         if (remove) {
             RemoveGroupShortcuts(g, folder);
             return;
@@ -173,6 +210,18 @@ void MakeShortcuts(SetupState& g, int kind, bool remove)
         return;
     ResolveFileEntry(g, 1);
     WriteShortcut(g, folder, g.g_szTitle, g.g_szEntryTarget, {});
+}
+
+void MakeRemovalEntry(SetupState& g, bool remove)
+{
+    const std::string folder = ShortcutFolder(g, kStartMenu);
+    const std::string name = g.g_szTitle + cp932::Literal("の削除");
+    if (remove) {
+        ::unlink((folder + SafeFileName(name) + std::string(kExtension)).c_str());
+        return;
+    }
+    if (CreateFolderLevels(g, folder))
+        WriteShortcut(g, folder, name, g.g_szInstallDir + g.g_szSelfName, "/r");
 }
 
 }  // namespace kavel::setup

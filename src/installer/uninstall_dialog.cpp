@@ -77,6 +77,8 @@ void RunUninstall(SetupState& g, const std::string& selfPath)
     UninstallDialog dialog(g);
     dialog.exec();
     DeleteOnReboot(selfPath);
+    // The running copy kept the system directory in use until now.
+    RemoveInstallerFolders(g);
 }
 
 }  // namespace kavel::setup

@@ -30,7 +30,7 @@ private:
 };
 
 // Mode "x": removes the installation in g_szSourceDir behind the dialog, then
-// deletes `selfPath`, the running removal copy.
+// deletes `selfPath`, the running removal copy, and the folders left empty.
 void RunUninstall(SetupState& g, const std::string& selfPath);
 
 }  // namespace kavel::setup

@@ -92,6 +92,22 @@ TEST_F(CopyTest, AMissingSourceAndAProgramInUseAreReported)
     EXPECT_EQ(Listing(install), std::vector<std::string>{"kavel"});
 }
 
+// The installed setup program run again over its own folder: its files are
+// already in place, and the running program is no obstacle.
+TEST_F(CopyTest, AFileCopiedOntoItselfIsLeftAlone)
+{
+    fs::copy_file(StandInProgram(), install + "setup.run");
+    const std::string before = ReadBytes(install + "setup.run");
+    g.g_szSourceDir = install;
+    {
+        RunningProgram running(install + "setup.run");
+        EXPECT_TRUE(Copy(-1));
+    }
+    EXPECT_EQ(ReadBytes(install + "setup.run"), before);
+    EXPECT_EQ(Listing(install), std::vector<std::string>{"setup.run"});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 // A link at the destination is replaced by the file; what it pointed to
 // stays as it was.
 TEST_F(CopyTest, ALinkAtTheDestinationIsReplacedNotFollowed)

@@ -27,7 +27,7 @@ protected:
 TEST_F(FolderTest, RootsAndRelativePathsAreRefused)
 {
     const QString root = "ルートディレクトリにはインストールできません。";
-    const QString drive = "「C:\\Soft」のように、ドライブ名も含めた正しいパス名を指定してください。";
+    const QString drive = "「~/Soft」のように、「/」か「~」で始まる正しいパス名を指定してください。";
     const fs::path homePath(home);
     const std::pair<std::string, QString> cases[] = {
         {"", root},
@@ -37,8 +37,12 @@ TEST_F(FolderTest, RootsAndRelativePathsAreRefused)
         {home + "/", root},
         {home + "/./", root},
         {home + "/../" + homePath.filename().string(), root},
+        {"~", root},
+        {"~/ ", root},
+        {home + " \t", root},
         {"Kavel", drive},
-        {"~/Kavel", drive},
+        {"~user/Kavel", drive},
+        {" /Kavel", drive},
         {"C:\\Soft", drive},
     };
     for (const auto& [typed, message] : cases) {
@@ -60,6 +64,27 @@ TEST_F(FolderTest, NewFolderIsAcceptedWithASeparatorAndLeavesOnlyItsParents)
     EXPECT_EQ(g.g_szInstallDir, typed + "/");
     EXPECT_TRUE(fs::is_directory(home + "/My Apps/Tarvo"));
     EXPECT_FALSE(fs::exists(typed));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// "~" stands for the home folder, and blanks typed after the name go.
+TEST_F(FolderTest, TypedFoldersMeanWhatTheyDoInAShell)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"~/Kavel", home + "/Kavel/"},
+        {"~/My Apps/Kavel/  ", home + "/My Apps/Kavel/"},
+        {"~", home + "/"},
+        {home + "/Kavel\t ", home + "/Kavel/"},
+        {"/srv/~/Kavel", "/srv/~/Kavel/"},
+        {"~user", "~user/"},
+        {" /Kavel", " /Kavel/"},
+    };
+    for (const auto& [typed, folder] : cases)
+        EXPECT_EQ(FolderFromTyped(typed), folder) << typed;
+
+    EXPECT_TRUE(ValidateInstallFolder(g, "~/Apps/Kavel "));
+    EXPECT_EQ(g.g_szInstallDir, home + "/Apps/Kavel/");
+    EXPECT_TRUE(fs::is_directory(home + "/Apps"));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -98,7 +123,7 @@ TEST_F(FolderTest, LowSpaceIsAskedWithTheCaptionOfTheTitle)
     EXPECT_FALSE(ValidateInstallFolder(g, home + "/Kavel"));
     EXPECT_TRUE(ValidateInstallFolder(g, home + "/Kavel"));
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, "指定されたドライブの残り容量が 3メガバイトしかありません。かまわずにインストールしますか？");
+    EXPECT_EQ(dialogs.messages[0].text, "指定されたフォルダのディスクの残り容量が 3メガバイトしかありません。かまわずにインストールしますか？");
     EXPECT_EQ(dialogs.messages[0].caption, "カヴェル");
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);

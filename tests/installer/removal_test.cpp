@@ -90,7 +90,7 @@ TEST_F(RemovalTest, YesToEveryQuestionRemovesEverythingButTheSystemFiles)
     EXPECT_EQ(ReadBytes(dataHome + "/kavel-setup/system/lib.so"), "lib");
     EXPECT_FALSE(UninstallKeyExists());
     EXPECT_FALSE(ShortcutsExist());
-    EXPECT_EQ(ReadBytes(RegistryFilePath()), "");
+    EXPECT_FALSE(fs::exists(RegistryFilePath()));
     EXPECT_EQ(RemovalResultText(g, true), "カヴェルは正常に削除されました。");
 }
 
@@ -241,7 +241,9 @@ TEST_F(AskRemovalTest, OkCopiesTheProgramOutAndStartsTheCopyWithX)
         dialogs.messages.clear();
         launcher.starts.clear();
         dialogs.nextAnswers = {MessageAnswer::Ok};
-        AskAndStartRemoval(g, self);
+        const auto copy = PrepareRemoval(g, self);
+        ASSERT_TRUE(copy);
+        StartRemoval(*copy, self);
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, question);
@@ -258,14 +260,15 @@ TEST_F(AskRemovalTest, CancelChangesNothingAndAFailedStartIsReported)
 {
     g.g_szTitle = "T";
     dialogs.nextAnswers = {MessageAnswer::Cancel};
-    AskAndStartRemoval(g, self);
-    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_FALSE(PrepareRemoval(g, self));
     EXPECT_FALSE(fs::exists(dataHome + "/kavel-setup"));
 
     dialogs.messages.clear();
     launcher.startSucceeds = false;
     dialogs.nextAnswers = {MessageAnswer::Ok, MessageAnswer::Ok};
-    AskAndStartRemoval(g, self);
+    const auto copy = PrepareRemoval(g, self);
+    ASSERT_TRUE(copy);
+    StartRemoval(*copy, self);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, "アンインストール用プログラムの起動に失敗しました。手動で削除してください。");
     EXPECT_EQ(dialogs.messages[1].caption, kDefaultCaption);

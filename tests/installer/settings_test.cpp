@@ -215,6 +215,73 @@ TEST_F(SettingsTest, EntriesResolveIntoTheInstallWindowsAndSystemFolders)
     }
 }
 
+// An entry may not lead out of its base folder, and Folder not above its
+// own: such a file is refused like a broken one, before anything is copied
+// or deleted.
+TEST_F(SettingsTest, EntriesAndFoldersLeadingOutOfTheirBaseAreRefused)
+{
+    const std::string refused[] = {
+        "Folder=Kavel\r\n1=kavel\r\n2=kavel.html,..\\..\\..\\Documents\\important.txt\r\n",
+        "Folder=Kavel\r\n1=..\\outside.txt\r\n",
+        "Folder=Kavel\r\n1=a.txt,docs\\..\\..\\a.txt\r\n",
+        "Folder=Kavel\r\n1=a.txt,docs/../a.txt\r\n",
+        "Folder=Kavel\r\n1=a.txt,W!..\\a.txt\r\n",
+        "Folder=Kavel\r\n1=a.txt,S!..\\..\\a.txt\r\n",
+        "Folder=Kavel\r\n1=a.txt,/etc/a.txt\r\n",
+        "Folder=Kavel\r\n1=a.txt,\\a.txt\r\n",
+        "Folder=Kavel\r\n1=a.txt,.\r\n",
+        "Folder=Kavel\r\n1=a.txt,\r\n",
+        "Folder=Kavel\r\n1=a.txt,w!\r\n",
+        "Folder=Kavel\r\n1=a.txt,docs\\\r\n",
+        "Folder=Kavel\r\n1=a.txt,docs\\.\r\n",
+        "Folder=Kavel\r\n1=kavel\r\n[Group]\r\n1=シェル,..\\..\\..\\bin\\sh\r\n",
+        "Folder=Kavel\r\n1=kavel\r\n[Group]\r\n1=シェル,/bin/sh\r\n",
+        "Folder=..\\Documents\r\n",
+        "Folder=\\..\r\n",
+        "Folder=Kavel\\..\\..\r\n",
+        "Folder=.\r\n",
+        "Folder=\\.\\Kavel\r\n",
+    };
+    for (const std::string& lines : refused) {
+        WriteSettings("[Install]\r\nTitle=カヴェル\r\n" + lines);
+        dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
+        SetupState g;
+        SetSourcePath(g, source + "setup.run");
+        EXPECT_FALSE(LoadSettings(g)) << lines;
+        EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイルが壊れているか、または見つかりません。"}) << lines;
+    }
+}
+
+TEST_F(SettingsTest, EntriesInsideTheirBaseAreAccepted)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=\\Tools\\Kavel..\\x\r\n"
+                  "1=docs\\.\\a.txt\r\n2=b.txt,..b\\...\\b..txt\r\n3=c.txt,W!.\\c.txt\r\n"
+                  "[Group]\r\n1=Doc,docs\\.\\a.txt\r\n");
+    SetupState g = LoadedState();
+    const std::string install = home + "/Tools/Kavel../x/";
+    EXPECT_EQ(g.g_szInstallDir, install);
+    const std::pair<int, std::string> cases[] = {
+        {1, install + "docs/./a.txt"}, {2, install + "..b/.../b..txt"}, {3, dataHome + "/./c.txt"},
+    };
+    for (const auto& [entry, target] : cases) {
+        ResolveFileEntry(g, entry);
+        EXPECT_EQ(g.g_szEntryTarget, target);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(PathText, ADestinationStaysInsideItsBaseOnlyAsAName)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"a.txt", true},   {"docs/a.txt", true}, {"docs/./a.txt", true}, {"..a/b..", true},
+        {"", false},       {".", false},         {"..", false},          {"docs/", false},
+        {"docs/.", false}, {"../a", false},      {"a/../b", false},      {"/etc/passwd", false},
+    };
+    for (const auto& [relative, inside] : cases)
+        EXPECT_EQ(StaysInsideBase(relative), inside) << relative;
+}
+
 TEST_F(SettingsTest, GroupEntriesGiveNameTargetAndArguments)
 {
     WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n"

@@ -73,6 +73,9 @@ SetupTest::SetupTest()
     environment.Set("XDG_DESKTOP_DIR", desktop);
     environment.Set("XDG_CACHE_HOME", temp.File("cache"));
     environment.Set("XDG_STATE_HOME", temp.File("state"));
+    // A private runtime folder, as a session provides: the one-run lock lives there.
+    fs::create_directory(temp.File("runtime"));
+    fs::permissions(temp.File("runtime"), fs::perms::owner_all);
     environment.Set("XDG_RUNTIME_DIR", temp.File("runtime"));
     environment.Set("XDG_DATA_DIRS", temp.File("data-dirs"));
     environment.Set("XDG_CONFIG_DIRS", temp.File("config-dirs"));
@@ -106,6 +109,12 @@ std::vector<QString> SetupTest::MessageTexts() const
     for (const MessageBoxRequest& request : dialogs.messages)
         texts.push_back(request.text);
     return texts;
+}
+
+std::string EntryText(const std::string& name, const std::string& exec, const std::string& folder,
+                      const std::string& rest)
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nPath=" + folder + "\n" + rest;
 }
 
 std::string StandInProgram()

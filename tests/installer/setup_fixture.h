@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,11 +64,14 @@ public:
                const std::filesystem::path& folder) override
     {
         starts.push_back({program.native(), arguments, folder.native()});
+        if (onStart)
+            onStart();
         return startSucceeds;
     }
 
     std::vector<StartRecord> starts;
     bool startSucceeds = true;
+    std::function<void()> onStart;  // called at each start, to look around then
 
 private:
     ScopedLauncher m_scope;
@@ -111,6 +115,15 @@ protected:
     std::string desktop;
     std::string source;  // ends in "/"
 };
+
+// The categories lines of the address book's entries and of the removal's.
+inline const std::string kProgramCategories = "Categories=Office;ContactManagement;\n";
+inline const std::string kRemovalCategories = "Categories=Settings;PackageManager;\n";
+
+// A .desktop file as the setup program writes it: `rest` holds the lines
+// after Path (Icon, Categories).
+std::string EntryText(const std::string& name, const std::string& exec, const std::string& folder,
+                      const std::string& rest);
 
 // The stand-in for the address book's executable: a program that waits.
 std::string StandInProgram();

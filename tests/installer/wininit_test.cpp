@@ -42,7 +42,7 @@ TEST_F(WininitTest, RenameBlockMovesToTheEndWithEveryEntryAndTheNewOneLast)
         EXPECT_TRUE(AddWininitDeletion(wininit, "/d/setup.run"));
         EXPECT_EQ(ReadBytes(wininit), c.after);
     }
-    EXPECT_EQ(Listing(temp.path()), (std::vector<std::string>{"WININIT.INI", "config", "data", "home", "source"}));
+    EXPECT_EQ(Listing(temp.path()), (std::vector<std::string>{"WININIT.INI", "config", "data", "home", "runtime", "source"}));
 }
 
 // "[Rename]" CR LF is 10 bytes; each entry "NUL=<value>" CR LF 6 more than
@@ -69,7 +69,7 @@ TEST_F(WininitTest, AFailedWriteKeepsTheEntriesReadBefore)
         EXPECT_FALSE(AddWininitDeletion(wininit, "/d/setup.run"));
     }
     EXPECT_EQ(ReadBytes(wininit), before);
-    EXPECT_EQ(Listing(temp.path()), (std::vector<std::string>{"WININIT.INI", "config", "data", "home", "source"}));
+    EXPECT_EQ(Listing(temp.path()), (std::vector<std::string>{"WININIT.INI", "config", "data", "home", "runtime", "source"}));
 }
 
 TEST_F(WininitTest, TheRunningCopyIsDeletedAtOnce)

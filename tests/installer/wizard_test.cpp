@@ -12,6 +12,7 @@
 #include "installer/setup_main.h"
 #include "installer/uninstall_dialog.h"
 #include "platform/cp932.h"
+#include "platform/single_instance.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,8 +27,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <sys/resource.h>
 
 namespace kavel::setup::test {
 namespace {
@@ -76,6 +79,14 @@ protected:
     }
 
     QString PageNumber() const { return wizard.currentPage()->objectName(); }
+
+    bool PageHasText(const QString& text) const
+    {
+        for (const QLabel* label : wizard.currentPage()->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisible())
+                return true;
+        return false;
+    }
 
     void ExpectOnlyForwardAndCancel() const
     {
@@ -192,20 +203,29 @@ TEST_F(WizardTest, AWholeInstallationThroughEveryPage)
 
     const std::string menu = dataHome + "/applications/カヴェル/";
     EXPECT_EQ(Listing(menu), (std::vector<std::string>{"カヴェル.desktop", "カヴェルの削除.desktop"}));
-    const std::string kavelEntry = "[Desktop Entry]\nType=Application\nName=カヴェル\nComment=カヴェル\nExec=\"" + install
-                                   + "kavel\"\nPath=" + install + "\nIcon=" + install + "kavel.png\n";
+    const std::string kavelEntry =
+        EntryText("カヴェル", "\"" + install + "kavel\"", install, "Icon=" + install + "kavel.png\n" + kProgramCategories);
     EXPECT_EQ(ReadBytes(menu + "カヴェル.desktop"), kavelEntry);
     EXPECT_EQ(ReadBytes(menu + "カヴェルの削除.desktop"),
-              "[Desktop Entry]\nType=Application\nName=カヴェルの削除\nComment=カヴェルの削除\nExec=\"" + install
-                  + "setup.run\" /r\nPath=" + install + "\n");
+              EntryText("カヴェルの削除", "\"" + install + "setup.run\" /r", install, kRemovalCategories));
     EXPECT_EQ(ReadBytes(desktop + "/カヴェル.desktop"), kavelEntry);
     EXPECT_EQ(Listing(configHome + "/autostart"), std::vector<std::string>{});
     EXPECT_EQ(ReadBytes(RegistryFilePath()),
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavel]\r\n"
-                  + cp932::Literal("DisplayName=カヴェル\r\n") + "UninstallString=\"" + install + "setup.run\" /r\r\n");
+                  + cp932::Literal("DisplayName=カヴェル\r\n") + "UninstallString=\"" + install + "setup.run\" /r\r\n"
+                  + "CreatedFolder1=" + configHome + "/kavel-setup/\r\nCreatedFolder2=" + dataHome + "/applications/\r\n"
+                  + "CreatedFolder3=" + menu + "\r\nCreatedFolder4=" + desktop + "/\r\nCreatedFolder5=" + home
+                  + "/My Apps/\r\n");
 
+    EXPECT_TRUE(PageHasText("アンインストールはアプリケーションメニューの「カヴェルの削除」か、「" + PathToQString(install)
+                            + "setup.run /r」から行うことができます。"));
+
+    // Only Finish ends the wizard now.
+    EXPECT_FALSE(wizard.button(QWizard::CancelButton)->isEnabled());
+    QTest::keyClick(&wizard, Qt::Key_Escape);
+    EXPECT_TRUE(wizard.isVisible());
     EXPECT_TRUE(launcher.starts.empty());
-    wizard.button(QWizard::FinishButton)->click();
+    QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
     EXPECT_EQ(launcher.starts, (std::vector<StartRecord>{{install + "kavel", {}, install}}));
     EXPECT_EQ(shell.opened, std::vector<std::string>{install + "kavel.html"});
     EXPECT_FALSE(wizard.isVisible());
@@ -233,6 +253,85 @@ TEST_F(WizardTest, CancelDuringTheCopyKeepsWhatWasCopiedAndMakesNothingElse)
     EXPECT_FALSE(fs::exists(RegistryFilePath()));
     EXPECT_FALSE(fs::exists(dataHome + "/applications"));
     EXPECT_TRUE(launcher.starts.empty());
+}
+
+// Files grow no larger than the limit while the object lives, as on a full
+// disk: a write beyond it fails (and the signal it would raise is ignored).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
+TEST_F(WizardTest, AFullDiskIsNotReportedAsAFinishedInstallation)
+{
+    WriteSource("kavel", std::string(1 << 20, 'k'), 0755);
+    const std::string install = home + "/Kavel/";
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    wizard.show();
+    {
+        ScopedFileSizeLimit full(512 * 1024);
+        InstallInto(PathToQString(home) + "/Kavel", true);
+    }
+
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{"kavel のコピーに失敗しました。"});
+    EXPECT_EQ(Control<QLabel>(id::kCopyStatus)->text(),
+              "インストールに失敗しました。コピーできたファイルは " + PathToQString(install)
+                  + " に残してあります。アプリケーションメニューなどへの登録は行っていません。");
+    EXPECT_FALSE(PageHasText("アンインストールはアプリケーションメニューの「カヴェルの削除」か、「" + PathToQString(install)
+                             + "setup.run /r」から行うことができます。"));
+    EXPECT_EQ(Listing(install), (std::vector<std::string>{"docs", "kavel.html", "kavel.png", "setup.INF", "setup.run"}));
+    EXPECT_FALSE(fs::exists(dataHome + "/applications"));
+    EXPECT_FALSE(fs::exists(desktop));
+    EXPECT_FALSE(fs::exists(RegistryFilePath()));
+
+    EXPECT_FALSE(wizard.button(QWizard::CancelButton)->isEnabled());
+    QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_TRUE(shell.opened.empty());
+}
+
+// Cancel on any page before the copy leaves no folder the run made.
+TEST_F(WizardTest, CancelOnEveryPageLeavesNoFolderBehind)
+{
+    for (int page = 0; page < 4; ++page) {
+        SetupState state = PreparedState();
+        InstallWizard each(state);
+        each.show();
+        for (int i = 0; i < page; ++i) {
+            if (i == 1)
+                id::Find<QLineEdit>(&each, id::kFolderEdit)->setText(PathToQString(home) + "/a/b/Kavel");
+            QTest::mouseClick(each.button(QWizard::NextButton), Qt::LeftButton);
+        }
+        EXPECT_EQ(each.currentId(), page);
+        if (page == 3)
+            EXPECT_TRUE(fs::is_directory(home + "/a/b"));
+        QTest::mouseClick(each.button(QWizard::CancelButton), Qt::LeftButton);
+        EXPECT_FALSE(each.isVisible());
+        EXPECT_EQ(Listing(home), std::vector<std::string>{}) << page;
+        EXPECT_EQ(Listing(dataHome), std::vector<std::string>{}) << page;
+        EXPECT_EQ(Listing(configHome), std::vector<std::string>{}) << page;
+    }
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 class UninstallTest : public SetupTest {
@@ -302,6 +401,68 @@ TEST_F(UninstallTest, ModeRAsksAndModeXRemovesAndDeletesItsRunningCopy)
     EXPECT_EQ(RunSetup(copy, {"x", install + "setup.run"}), 0);
     EXPECT_FALSE(fs::exists(install));
     EXPECT_FALSE(fs::exists(copy));
+    // Nothing of the installer stays.
+    EXPECT_EQ(Listing(home), std::vector<std::string>{});
+    EXPECT_EQ(Listing(dataHome), std::vector<std::string>{});
+    EXPECT_EQ(Listing(configHome), std::vector<std::string>{});
+}
+
+// The first stage lets go of the one-run lock before it starts the second,
+// which would otherwise find it held and end.
+TEST_F(UninstallTest, ModeRHandsTheLockToTheCopyItStarts)
+{
+    bool heldAtStart = true;
+    launcher.onStart = [&heldAtStart] { heldAtStart = SingleInstanceLock(kSetupLockName).IsHeldElsewhere(); };
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    EXPECT_EQ(RunSetup(install + "setup.run", {"/r"}), 0);
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_FALSE(heldAtStart);
+}
+
+TEST_F(UninstallTest, ASecondRunWhileOneRunsSaysSoAndEnds)
+{
+    // Any window a run opened in spite of the lock is closed and counted.
+    int windowsOpened = 0;
+    QTimer closer;
+    closer.callOnTimeout([&windowsOpened] {
+        if (auto* window = QApplication::activeModalWidget()) {
+            ++windowsOpened;
+            window->close();
+        }
+    });
+    closer.start(10);
+    const SingleInstanceLock running(kSetupLockName);
+    ASSERT_FALSE(running.IsHeldElsewhere());
+    const std::pair<std::string, std::vector<std::string>> runs[] = {
+        {source + "setup.run", {}},
+        {install + "setup.run", {"/r"}},
+        {dataHome + "/setup.run", {"x", install + "setup.run"}},
+    };
+    for (const auto& [program, arguments] : runs) {
+        dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
+        EXPECT_EQ(RunSetup(program, arguments), 1) << JoinArguments(arguments);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "セットアップは既に実行中です。実行中のセットアップが終わってから、もう一度実行してください。");
+        EXPECT_EQ(dialogs.messages[0].caption, "カヴェル");
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
+    }
+    EXPECT_EQ(windowsOpened, 0);
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_EQ(Listing(install), (std::vector<std::string>{"kavel", "setup.INF", "setup.run"}));
+}
+
+// The removal reads the settings file in the install folder with the same
+// checks: one whose entry leads out of it removes nothing.
+TEST_F(UninstallTest, ModeXRefusesASettingsFileWhoseEntryLeadsOut)
+{
+    WriteBytes(home + "/important.txt", "keep");
+    WriteBytes(install + "setup.INF", ReadBytes(install + "setup.INF") + "2=kavel,..\\..\\..\\important.txt\r\n");
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    EXPECT_EQ(RunSetup(dataHome + "/setup.run", {"x", install + "setup.run"}), 1);
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイルが壊れているか、または見つかりません。"});
+    EXPECT_EQ(ReadBytes(home + "/important.txt"), "keep");
+    EXPECT_EQ(Listing(install), (std::vector<std::string>{"kavel", "setup.INF", "setup.run"}));
 }
 
 TEST_F(UninstallTest, ModeXRefusesAPathThatLeadsToNoInstallFolder)
