@@ -243,7 +243,7 @@ TEST_F(InstallStepsTest, DesktopEntriesQuoteWhatTheExecSyntaxReserves)
         const DesktopEntry entry{"名前", folder + "run", c.arguments, folder, "", "Office;"};
         EXPECT_EQ(DesktopEntryText(entry), EntryText("名前", c.exec, folder, "Categories=Office;\n"));
     }
-    const DesktopEntry leadingSpace{" x\\y", folder + "run", {}, folder, ""};
+    const DesktopEntry leadingSpace{" x\\y", folder + "run", {}, folder, "", ""};
     EXPECT_EQ(DesktopEntryText(leadingSpace), EntryText("\\sx\\\\y", program, folder, ""));
 }
 

@@ -322,8 +322,9 @@ TEST_F(WizardTest, CancelOnEveryPageLeavesNoFolderBehind)
             QTest::mouseClick(each.button(QWizard::NextButton), Qt::LeftButton);
         }
         EXPECT_EQ(each.currentId(), page);
-        if (page == 3)
+        if (page == 3) {
             EXPECT_TRUE(fs::is_directory(home + "/a/b"));
+        }
         QTest::mouseClick(each.button(QWizard::CancelButton), Qt::LeftButton);
         EXPECT_FALSE(each.isVisible());
         EXPECT_EQ(Listing(home), std::vector<std::string>{}) << page;
