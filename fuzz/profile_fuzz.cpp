@@ -1,7 +1,8 @@
 // The profile reader over any bytes, and one edit of them (write, delete a
 // key, delete a section) through the writer. Properties: every key listed
-// reads back; a written value reads back; an edit leaves every other entry as
-// it was, and a write touches no other line; a read after an edit sees it.
+// reads back, as a number too, never as the default; a written value reads
+// back; an edit leaves every other entry as it was, and a write touches no
+// other line; a read after an edit sees it.
 
 #include "fuzz_support.h"
 
@@ -68,7 +69,7 @@ std::map<Name, std::string> Reachable(const profile::Snapshot& snapshot)
             const std::string value = snapshot.ReadString(section, key, kMissing);
             KAVEL_FUZZ_CHECK(value != kMissing);
             KAVEL_FUZZ_CHECK(!HasLineBreak(value));
-            snapshot.ReadInt(section, key, 0);
+            KAVEL_FUZZ_CHECK(snapshot.ReadInt(section, key, 1) == snapshot.ReadInt(section, key, -1));
             entries.emplace(Folded(section, key), value);
         }
     }
