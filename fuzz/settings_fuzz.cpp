@@ -5,7 +5,7 @@
 // earlier installation's folder; every counted entry resolves to a name and
 // a destination in a folder ending in "/", and the entry after the last one
 // is empty; only destinations in the system directory are refused; names
-// from the file become UTF-8 native names without a backslash.
+// from the file become native names without a backslash.
 
 #include "fuzz_support.h"
 
@@ -44,8 +44,8 @@ bool EndsInSlash(std::string_view path)
     return path.ends_with('/');
 }
 
-// UTF-8 as the codec writes it, without the backslash that a file name
-// from Windows would use as a separator.
+// A name from the file keeps none of the backslashes a Windows name
+// separates its folders with.
 void CheckNativeName(std::string_view name)
 {
     KAVEL_FUZZ_CHECK(name.find('\\') == std::string_view::npos);
