@@ -139,7 +139,12 @@ CMainFrame::CMainFrame(CKavelDoc& doc, QWidget* parent) : QMainWindow(parent), m
             [this](QWidget*, QWidget* focused) { TrackActivePane(focused); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The panes go after this body, in the QWidget destructor, and moving the
+    // focus away from them must not reach a frame that is no longer one.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void CMainFrame::CreateCommands()
 {

@@ -204,6 +204,18 @@ TEST_F(MainFrame, TabAndF6MoveBetweenPanes)
     EXPECT_EQ(QApplication::focusWidget(), &list());
 }
 
+TEST_F(MainFrame, DestroyingTheFrameWhileAPaneHasTheFocus)
+{
+    // The focus leaves the panes while the frame is being destroyed; a frame
+    // still listening to focus changes then runs half destroyed, which the
+    // sanitizer build stops.
+    Open();
+    ShowActive();
+    list().setFocus();
+    frame.reset();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 TEST_F(MainFrame, AFailingCommandIsReportedAndTheProgramGoesOn)
 {
     Open();
