@@ -1,11 +1,12 @@
 // The setup program's settings file (setup.INF) with an earlier installation
 // in the registry, its command line and uninstall strings, from any bytes.
-// Properties: loading fails, with one message, exactly when Title or Folder
-// is missing; the install folder is the proposal below the home folder or the
-// earlier installation's folder; every counted entry resolves to a name and
-// a destination in a folder ending in "/", and the entry after the last one
-// is empty; only destinations in the system directory are refused; names
-// from the file become native names without a backslash.
+// Properties: a failed load shows one message, and a load without Title or
+// Folder fails; the install folder is the proposal below the home folder,
+// without "." or ".." in it, or the earlier installation's folder; every
+// counted entry resolves to a name and a destination that stays inside its
+// base folder ending in "/", and the entry after the last one is empty; only
+// destinations in the system directory are refused; names from the file
+// become native names without a backslash.
 
 #include "fuzz_support.h"
 
@@ -51,6 +52,16 @@ void CheckNativeName(std::string_view name)
     KAVEL_FUZZ_CHECK(name.find('\\') == std::string_view::npos);
 }
 
+// Resolved lexically, `target` names a file below `base`: no entry of the
+// file can lead the copy or the removal out of its folder.
+void CheckStaysInside(std::string_view base, std::string_view target)
+{
+    const std::filesystem::path normal = std::filesystem::path(target).lexically_normal();
+    const std::filesystem::path relative = normal.lexically_relative(std::filesystem::path(base));
+    KAVEL_FUZZ_CHECK(!relative.empty() && *relative.begin() != ".." && relative != ".");
+    KAVEL_FUZZ_CHECK(normal.has_filename());
+}
+
 void CheckFileEntries(setup::SetupState& g)
 {
     const std::string windows = setup::WindowsDirectory().native() + "/";
@@ -70,6 +81,7 @@ void CheckFileEntries(setup::SetupState& g)
         if (i > 0) {
             CheckNativeName(g.g_szEntryValue);
             CheckNativeName(target.substr(base.size()));
+            CheckStaysInside(base, target);
         }
     }
 }
@@ -86,6 +98,7 @@ void CheckGroupEntries(setup::SetupState& g)
         KAVEL_FUZZ_CHECK(g.g_nEntryBaseEnd == g.g_szInstallDir.size());
         KAVEL_FUZZ_CHECK(std::string_view(g.g_szEntryTarget).starts_with(g.g_szInstallDir));
         CheckNativeName(g.g_szEntryTarget.substr(g.g_nEntryBaseEnd));
+        CheckStaysInside(g.g_szInstallDir, g.g_szEntryTarget);
     }
 }
 
@@ -162,8 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CountingDialogs dialogs;
     const ScopedDialogs scope(dialogs);
     const bool loaded = setup::LoadSettings(g);
-    KAVEL_FUZZ_CHECK(loaded == (!title.empty() && !folder.empty()));
     KAVEL_FUZZ_CHECK(dialogs.messages == (loaded ? 0 : 1));
+    if (title.empty() || folder.empty())
+        KAVEL_FUZZ_CHECK(!loaded);
     if (!loaded)
         return 0;
 
@@ -174,6 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!setup::FolderOfUninstallString(registered)) {
         KAVEL_FUZZ_CHECK(g.g_szInstallDir.starts_with(proposal));
         CheckNativeName(g.g_szInstallDir.substr(proposal.size()));
+        const std::filesystem::path installDir(g.g_szInstallDir);
+        KAVEL_FUZZ_CHECK(installDir.lexically_normal() == installDir);
     }
     KAVEL_FUZZ_CHECK(EndsInSlash(g.g_szInstallDir));
     CheckFileEntries(g);
