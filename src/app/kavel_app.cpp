@@ -31,6 +31,7 @@ void ShowUnreadableBook(const std::filesystem::path& path, const std::string& re
 bool LoadAddressBook(CKavelDoc& doc)
 {
     try {
+        RequireReadableSettings();
         RecoverInterruptedSave();
     } catch (const FileError& error) {
         ShowUnreadableBook(error.path(), error.reason());

@@ -81,15 +81,6 @@ bool SaveIsPending()
     }
 }
 
-// The version a pending save is settled by. A kavel.ini that exists but
-// cannot be read gives no answer, and guessing could pair the wrong files.
-int VersionForSettling()
-{
-    const std::filesystem::path settings = SettingsPath();
-    if (!ReadWholeFile(settings) && errno != ENOENT)
-        throw FileError(settings, ErrnoText(errno));
-    return ReadFormatVersion();
-}
 
 // Finishes or discards the pending file beside `target` by the version that
 // kavel.ini holds now.
@@ -98,7 +89,8 @@ void SettlePendingSave(const std::filesystem::path& target)
     const std::filesystem::path pending = PendingPathOf(target);
     if (!IsPendingFile(pending))
         return;
-    if (VersionForSettling() == kCurrentFormatVersion)
+    RequireReadableSettings();
+    if (ReadFormatVersion() == kCurrentFormatVersion)
         MoveIntoPlace(pending, target);
     else if (::unlink(pending.c_str()) != 0)
         throw FileError(pending, ErrnoText(errno));
@@ -177,6 +169,13 @@ void WriteUserFile(const UserList& users)
         throw;
     }
     MoveIntoPlace(pending, target);
+}
+
+void RequireReadableSettings()
+{
+    const std::filesystem::path settings = SettingsPath();
+    if (!ReadWholeFile(settings) && errno != ENOENT)
+        throw FileError(settings, ErrnoText(errno));
 }
 
 void RecoverInterruptedSave()

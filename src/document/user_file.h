@@ -54,6 +54,12 @@ void AppendUserLine(std::string& line, const UserRecord& user);
 // touched.
 void WriteUserFile(const UserList& users);
 
+// Raises FileError when kavel.ini exists but cannot be read: its format
+// version decides how kavel.dat is read and whether a pending save is
+// finished, and guessing it could garble or pair the wrong files. Called at
+// start before anything else reads or writes the files.
+void RequireReadableSettings();
+
 // Settles what a save that was killed midway left behind: finishes or
 // discards its pending kavel.dat by the version in kavel.ini, and removes the
 // program's stale temporary files from the program folder and the folders of

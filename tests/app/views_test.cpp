@@ -220,32 +220,48 @@ TEST_F(BrokenData, AnUnreadableBookEndsTheStartAndIsNeverSavedOver)
 {
     struct Case {
         const char* what;
+        const char* file;  // the one spoilt; the other must stay as it was
         std::function<void(const std::string& path)> spoil;
         bool needsNonRoot;
     };
+    const auto folder = [](const std::string& path) { std::filesystem::create_directory(path); };
+    const auto unreadable = [](const std::string& path) {
+        std::ofstream(path) << "x";
+        ::chmod(path.c_str(), 0);
+    };
     const Case cases[] = {
-        {"a folder named kavel.dat", [](const std::string& path) { std::filesystem::create_directory(path); }, false},
-        {"no read permission", [](const std::string& path) { std::ofstream(path) << "\"p1\",\"Taro\","; ::chmod(path.c_str(), 0); },
-         true},
+        {"a folder named kavel.dat", "kavel.dat", folder, false},
+        {"kavel.dat without read permission", "kavel.dat", unreadable, true},
+        // Without its version the people would be read in the old format.
+        {"a folder named kavel.ini", "kavel.ini", folder, false},
+        {"kavel.ini without read permission", "kavel.ini", unreadable, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.needsNonRoot && ::geteuid() == 0)
             continue;
-        std::filesystem::remove_all(Path("kavel.dat"));
+        const bool settingsSpoilt = std::string_view(c.file) == "kavel.ini";
+        for (const char* name : {"kavel.dat", "kavel.ini"})
+            std::filesystem::remove_all(Path(name));
         Write("kavel.ini", test::kSampleSettings);
-        c.spoil(Path("kavel.dat"));
+        Write("kavel.dat", test::kSamplePeople);
+        std::filesystem::remove(Path(c.file));
+        c.spoil(Path(c.file));
         dialogs.messages.clear();
         dialogs.nextAnswers = {MessageAnswer::Ok};
         CKavelDoc book;
         EXPECT_FALSE(LoadAddressBook(book));
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-        EXPECT_NE(dialogs.messages[0].text.indexOf("kavel.dat"), -1);
-        EXPECT_THROW(book.SaveUsers(), FileError);
-        EXPECT_EQ(Read("kavel.ini"), test::kSampleSettings);
-        EXPECT_TRUE(std::filesystem::exists(Path("kavel.dat")));
-        ::chmod(Path("kavel.dat").c_str(), 0644);
+        EXPECT_NE(dialogs.messages[0].text.indexOf(c.file), -1);
+        if (settingsSpoilt) {
+            EXPECT_EQ(Read("kavel.dat"), test::kSamplePeople);
+        } else {
+            EXPECT_THROW(book.SaveUsers(), FileError);
+            EXPECT_EQ(Read("kavel.ini"), test::kSampleSettings);
+        }
+        EXPECT_TRUE(std::filesystem::exists(Path(c.file)));
+        ::chmod(Path(c.file).c_str(), 0644);
     }
 }
 
