@@ -571,6 +571,9 @@ void CMainFrame::OnExport()
 
 void CMainFrame::PutAwayInTray()
 {
+    // The rules may have answered from a few seconds ago.
+    if (!TrayAreaService::Current().IsAvailableNow())
+        return;
     hide();
     m_tray->Show();
 }

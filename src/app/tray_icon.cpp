@@ -3,17 +3,42 @@
 #include "window_rules/resource_ids.h"
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace kavel {
 
-bool DesktopTrayArea::IsAvailable() const
+namespace {
+
+constexpr int kAreaCheckMs = 3000;
+
+}  // namespace
+
+bool TrayArea::IsAvailable() const
+{
+    if (!m_sinceAsked.isValid() || m_sinceAsked.elapsed() > kAreaCheckMs) {
+        m_available = IsAvailableNow();
+        m_sinceAsked.start();
+    }
+    return m_available;
+}
+
+bool DesktopTrayArea::IsAvailableNow() const
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 CTrayIcon::CTrayIcon(QObject* parent)
-    : QObject(parent), m_icon(new QSystemTrayIcon(QIcon(":/kavel/icons/app.svg"), this)), m_menu("タスクトレイ")
+    : QObject(parent),
+      m_icon(new QSystemTrayIcon(QIcon(":/kavel/icons/app.svg"), this)),
+      m_menu("タスクトレイ"),
+      m_areaWatch(new QTimer(this))
 {
+    m_areaWatch->setObjectName("trayAreaWatch");
+    m_areaWatch->setInterval(kAreaCheckMs);
+    connect(m_areaWatch, &QTimer::timeout, this, [this] {
+        if (!TrayAreaService::Current().IsAvailableNow())
+            emit restoreRequested();
+    });
     m_icon->setToolTip("カヴェル");
     const auto add = [this](int command, const char* text) {
         QAction* action = m_menu.addAction(QString::fromUtf8(text));
@@ -35,10 +60,12 @@ CTrayIcon::CTrayIcon(QObject* parent)
 void CTrayIcon::Show()
 {
     m_icon->show();
+    m_areaWatch->start();
 }
 
 void CTrayIcon::Remove()
 {
+    m_areaWatch->stop();
     m_icon->hide();
 }
 

@@ -6,10 +6,12 @@
 
 #include "platform/replaceable.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QObject>
 
 class QSystemTrayIcon;
+class QTimer;
 
 namespace kavel {
 
@@ -17,12 +19,21 @@ namespace kavel {
 class TrayArea {
 public:
     virtual ~TrayArea() = default;
-    virtual bool IsAvailable() const = 0;
+    // Asks the desktop.
+    virtual bool IsAvailableNow() const = 0;
+    // Asking costs a round trip to the desktop, and the enabling rules ask
+    // on every change of the selection: their answer is kept for a few
+    // seconds, so a panel that starts after the program is still seen.
+    bool IsAvailable() const;
+
+private:
+    mutable bool m_available = false;
+    mutable QElapsedTimer m_sinceAsked;
 };
 
 class DesktopTrayArea : public TrayArea {
 public:
-    bool IsAvailable() const override;
+    bool IsAvailableNow() const override;
 };
 
 // The desktop's area unless a ScopedTrayArea stands in for it (tests).
@@ -35,6 +46,9 @@ class CTrayIcon : public QObject {
 public:
     explicit CTrayIcon(QObject* parent);
 
+    // Shows the icon and watches the notification area: should it go away
+    // (the panel ends), restoreRequested brings the window back, which could
+    // not be reached otherwise.
     void Show();
     void Remove();
     bool IsShown() const;
@@ -46,6 +60,7 @@ signals:
 private:
     QSystemTrayIcon* m_icon;
     QMenu m_menu;
+    QTimer* m_areaWatch;
 };
 
 }  // namespace kavel

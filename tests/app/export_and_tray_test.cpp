@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace kavel {
 namespace {
@@ -175,6 +176,26 @@ TEST_F(ExportAndTray, CtrlDownPutsTheWindowAwayAndALeftPressBringsItBack)
     emit TrayIcon().activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(TrayIcon().isVisible());
+}
+
+TEST_F(ExportAndTray, TheWindowComesBackWhenTheNotificationAreaGoes)
+{
+    trayArea.available = true;
+    Open();
+    frame->show();
+    frame->CommandAction(id::kToTray)->trigger();
+    ASSERT_FALSE(frame->isVisible());
+    auto* watch = frame->findChild<QTimer*>("trayAreaWatch");
+    ASSERT_NE(watch, nullptr);
+    watch->setInterval(1);
+    QTest::qWait(20);
+    EXPECT_FALSE(frame->isVisible());
+    trayArea.available = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }));
+    EXPECT_FALSE(TrayIcon().isVisible());
+    // A rule that still believes in the area does not hide the window.
+    frame->PutAwayInTray();
+    EXPECT_TRUE(frame->isVisible());
 }
 
 TEST_F(ExportAndTray, ExitFromTheTrayMenuSavesAndLeavesNoIcon)

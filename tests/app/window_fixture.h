@@ -62,7 +62,7 @@ inline const char* kSamplePeople =
 // Stands in for the desktop's notification area: none unless the test says so.
 class FixedTrayArea : public TrayArea {
 public:
-    bool IsAvailable() const override { return available; }
+    bool IsAvailableNow() const override { return available; }
     bool available = false;
 
 private:
