@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -37,6 +38,13 @@ const std::filesystem::path& ScratchFolder()
 {
     static const Scratch scratch;
     return scratch.path;
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    KAVEL_FUZZ_CHECK(out.good());
 }
 
 }  // namespace kavel::fuzz

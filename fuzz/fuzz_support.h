@@ -15,6 +15,9 @@ namespace kavel::fuzz {
 // Removed at exit.
 const std::filesystem::path& ScratchFolder();
 
+// Replaces `path` with exactly `bytes`; a failure stops the run.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
 // A property that does not hold is a finding: libFuzzer keeps the input.
 #define KAVEL_FUZZ_CHECK(condition)                                                               \
     do {                                                                                          \

@@ -11,7 +11,6 @@
 #include "window_rules/memo_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 namespace kavel::fuzz {
@@ -36,13 +35,6 @@ std::string ExpectedMemo(std::string_view bytes)
         pos = end;
     }
     return memo;
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    KAVEL_FUZZ_CHECK(out.good());
 }
 
 }  // namespace

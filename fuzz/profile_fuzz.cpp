@@ -12,7 +12,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -99,13 +98,6 @@ std::string_view ReplacedBytes(std::string_view before, std::string_view after)
            && before[before.size() - 1 - end] == after[after.size() - 1 - end])
         ++end;
     return before.substr(start, before.size() - start - end);
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    KAVEL_FUZZ_CHECK(out.good());
 }
 
 }  // namespace

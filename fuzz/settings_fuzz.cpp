@@ -19,7 +19,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace kavel::fuzz {
@@ -123,13 +122,6 @@ void CheckCommandLine(std::string_view line)
                                                                     : setup::SetupMode::Install;
     KAVEL_FUZZ_CHECK(parsed.mode == expected);
     KAVEL_FUZZ_CHECK(line.ends_with(parsed.removalPath));
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    KAVEL_FUZZ_CHECK(out.good());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "installer/uninstall_dialog.h"
 #include "platform/cp932.h"
 #include "platform/single_instance.h"
+#include "support/file_size_limit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,15 +28,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
-#include <sys/resource.h>
 
 namespace kavel::setup::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::kavel::test::ScopedFileSizeLimit;
 
 constexpr int kPatienceMs = 10'000;
 
@@ -254,31 +254,6 @@ TEST_F(WizardTest, CancelDuringTheCopyKeepsWhatWasCopiedAndMakesNothingElse)
     EXPECT_FALSE(fs::exists(dataHome + "/applications"));
     EXPECT_TRUE(launcher.starts.empty());
 }
-
-// Files grow no larger than the limit while the object lives, as on a full
-// disk: a write beyond it fails (and the signal it would raise is ignored).
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved {};
-    void (*m_handler)(int) = SIG_DFL;
-};
 
 TEST_F(WizardTest, AFullDiskIsNotReportedAsAFinishedInstallation)
 {
