@@ -1,22 +1,19 @@
-// Speed and memory of the document over a large address book: 100,000 people
-// of about 150 bytes a line and 200 groups.
+// Speed and memory of the document over large address books of 10,000,
+// 100,000 and 1,000,000 people of about 150 bytes a line in 200 groups (the
+// argument of each benchmark is the number of people).
 
 #include "large_address_book.h"
+#include "peak_memory.h"
 
 #include "document/group_directory.h"
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
-#include "platform/cp932.h"
 #include "platform/file_io.h"
-#include "platform/program_folder.h"
-#include "storage/program_files.h"
-#include "storage/records.h"
+#include "platform/profile_file.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -26,29 +23,31 @@ namespace {
 
 using kavel::bench::LargeAddressBook;
 
-// With argument 1 every round starts as a fresh process would, with no memory
-// held back by the allocator, so each page is first touched anew; argument 0
-// lets the rounds reuse memory and shows the work alone.
-bool StartsCold(const benchmark::State& state)
+LargeAddressBook& Book(const benchmark::State& state)
 {
-    return state.range(0) == 1;
+    auto& book = LargeAddressBook::Get(static_cast<int>(state.range(0)));
+    book.RestoreUserFile();
+    return book;
 }
 
-void ReleaseFreeMemory(benchmark::State& state)
+void PeopleArgs(benchmark::internal::Benchmark* b)
 {
-    if (StartsCold(state)) {
-        state.PauseTiming();
-        malloc_trim(0);
-        state.ResumeTiming();
-    }
+    b->ArgName("people")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
+std::unique_ptr<kavel::CKavelDoc> LoadedDocument()
+{
+    auto doc = std::make_unique<kavel::CKavelDoc>();
+    if (doc->LoadUsers().status != kavel::LoadStatus::Loaded)
+        std::abort();
+    return doc;
+}
+
+// The floor under a load: reading the file and finding its lines.
 void BM_FloorReadAndSplitLines(benchmark::State& state)
 {
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.currentFormat);
+    auto& book = Book(state);
     for (auto _ : state) {
-        ReleaseFreeMemory(state);
         const auto bytes = kavel::ReadWholeFile(book.folder() + "/kavel.dat");
         std::vector<std::string_view> lines;
         std::string_view rest = *bytes;
@@ -60,53 +59,67 @@ void BM_FloorReadAndSplitLines(benchmark::State& state)
         benchmark::DoNotOptimize(lines.size());
     }
 }
-BENCHMARK(BM_FloorReadAndSplitLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReadAndSplitLines)->Apply(PeopleArgs);
 
-// Times loading kavel.dat into a new document; freeing the people is not
-// timed.
-void TimeLoads(benchmark::State& state)
+// Loading kavel.dat into a new document as a fresh process does, with no
+// memory held back by the allocator; freeing the people is not timed. The
+// counters tell the heap the people keep and the peak resident memory of the
+// load.
+void BM_LoadUsers(benchmark::State& state)
 {
+    Book(state);
     for (auto _ : state) {
-        ReleaseFreeMemory(state);
-        auto doc = std::make_unique<kavel::CKavelDoc>();
-        benchmark::DoNotOptimize(doc->LoadUsers());
-        benchmark::DoNotOptimize(doc->People().size());
         state.PauseTiming();
+        malloc_trim(0);
+        const std::size_t heapBefore = mallinfo2().uordblks;
+        const kavel::bench::PeakMemory peak;
+        state.ResumeTiming();
+        auto doc = LoadedDocument();
+        state.PauseTiming();
+        state.counters["heap_MB"] = static_cast<double>(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
+        state.counters["peak_growth_MB"] = peak.GrowthMegabytes();
         doc.reset();
         state.ResumeTiming();
     }
 }
-
-std::unique_ptr<kavel::CKavelDoc> LoadedDocument()
-{
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.currentFormat);
-    auto doc = std::make_unique<kavel::CKavelDoc>();
-    if (doc->LoadUsers().status != kavel::LoadStatus::Loaded)
-        std::abort();
-    return doc;
-}
-
-void BM_LoadUsers(benchmark::State& state)
-{
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.currentFormat);
-    TimeLoads(state);
-}
-BENCHMARK(BM_LoadUsers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUsers)->Apply(PeopleArgs);
 
 void BM_SaveUsers(benchmark::State& state)
 {
+    Book(state);
     const auto doc = LoadedDocument();
+    for (auto _ : state)
+        doc->SaveUsers();
+}
+BENCHMARK(BM_SaveUsers)->Apply(PeopleArgs);
+
+// One person added, or one edited, through to the saved file.
+void BM_AddOrEditOneAndSave(benchmark::State& state)
+{
+    Book(state);
+    const auto doc = LoadedDocument();
+    const bool edit = state.range(1) == 1;
+    int round = 0;
     for (auto _ : state) {
-        ReleaseFreeMemory(state);
+        const kavel::PersonId first = doc->People().front();
+        kavel::UserRecord person = *doc->Person(first);
+        person.setText(kavel::UserText::Age, std::to_string(++round));
+        if (edit)
+            doc->UpdateUser(first, std::move(person));
+        else
+            doc->AddUser(std::move(person));
         doc->SaveUsers();
     }
+    state.SetLabel(edit ? "edit" : "add");
 }
-BENCHMARK(BM_SaveUsers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddOrEditOneAndSave)
+    ->ArgNames({"people", "edit"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GroupNamesThroughSnapshot(benchmark::State& state)
 {
+    Book(state);
     const auto doc = LoadedDocument();
     for (auto _ : state) {
         const kavel::GroupDirectory groups = doc->SnapshotGroups();
@@ -116,34 +129,18 @@ void BM_GroupNamesThroughSnapshot(benchmark::State& state)
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_GroupNamesThroughSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupNamesThroughSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertTenThousandOldFormatPeople(benchmark::State& state)
 {
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.oldFormat);
+    auto& book = Book(state);
+    book.WriteOldFormatUserFile();
     kavel::ProfileWriteInt("kavel.ini", "app", "verion", 1);
-    TimeLoads(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadedDocument());
     kavel::ProfileWriteInt("kavel.ini", "app", "verion", 21);
-    book.WriteUserFile(book.currentFormat);
+    book.RestoreUserFile();
 }
-BENCHMARK(BM_ConvertTenThousandOldFormatPeople)->Arg(0)->Unit(benchmark::kMillisecond);
-
-// Heap in use by 100,000 loaded people, reported as a counter in megabytes.
-void BM_MemoryOfLoadedPeople(benchmark::State& state)
-{
-    auto& book = LargeAddressBook::Get();
-    book.WriteUserFile(book.currentFormat);
-    for (auto _ : state) {
-        malloc_trim(0);
-        const std::size_t before = mallinfo2().uordblks;
-        kavel::CKavelDoc doc;
-        benchmark::DoNotOptimize(doc.LoadUsers());
-        malloc_trim(0);
-        const std::size_t after = mallinfo2().uordblks;
-        state.counters["heap_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
-    }
-}
-BENCHMARK(BM_MemoryOfLoadedPeople)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertTenThousandOldFormatPeople)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

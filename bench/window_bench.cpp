@@ -1,10 +1,12 @@
-// Speed of the main window over 100,000 people in 200 groups, drawn
-// offscreen: start-up to the first shown list, a fill of everybody, a sort by
-// a header click, the selection of a group of 500 people, adding and editing
-// one person through the user editor to the saved kavel.dat, and the memory
-// of the whole process; the export of everybody.
+// Speed of the main window over 10,000, 100,000 and 1,000,000 people in 200
+// groups (the argument of each benchmark), drawn offscreen: start-up to the
+// first shown list with its peak memory, a fill of everybody after a group,
+// a sort by a header click, the selection of a group, adding and editing one
+// person through the user editor to the saved kavel.dat; the export of
+// everybody.
 
 #include "large_address_book.h"
+#include "peak_memory.h"
 
 #include "app/kavel_app.h"
 #include "app/main_frame.h"
@@ -23,9 +25,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <malloc.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -46,42 +47,76 @@ struct Window {
     std::unique_ptr<kavel::CMainFrame> frame;
 };
 
-double ResidentMegabytes()
+void Book(const benchmark::State& state)
 {
-    long pages = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return static_cast<double>(resident * ::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    LargeAddressBook::Get(static_cast<int>(state.range(0))).RestoreUserFile();
 }
 
+void PeopleArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("people")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+// Every round starts as a fresh process would, with no memory held back by
+// the allocator. The counters tell the peak resident memory of the round and
+// how far it rose above the memory before it.
 void BM_StartUpToFirstShownList(benchmark::State& state)
 {
-    LargeAddressBook::Get();
+    Book(state);
     for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const kavel::bench::PeakMemory peak;
+        state.ResumeTiming();
         auto window = std::make_unique<Window>();
         benchmark::DoNotOptimize(window->frame->GetListView()->RowCount());
         state.PauseTiming();
-        state.counters["resident_MB"] = ResidentMegabytes();
+        state.counters["peak_MB"] = peak.PeakMegabytes();
+        state.counters["peak_growth_MB"] = peak.GrowthMegabytes();
         window.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUpToFirstShownList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartUpToFirstShownList)->Apply(PeopleArgs)->Iterations(3);
 
-void BM_FillListOfEverybody(benchmark::State& state)
+// The list of everybody filled anew after a group was shown, as a click on
+// the root of the tree does. The counters compare the resident memory after
+// fifty refills with that after the first: it must not grow.
+void BM_RefillEverybodyAfterAGroup(benchmark::State& state)
 {
-    LargeAddressBook::Get();
+    Book(state);
     Window window;
+    kavel::CLeftView& tree = *window.frame->GetTreeView();
+    const auto refill = [&] {
+        tree.setCurrentItem(tree.RootItem()->child(0));
+        QApplication::processEvents();
+        tree.setCurrentItem(tree.RootItem());
+        QApplication::processEvents();
+    };
+    refill();
+    malloc_trim(0);
+    const double afterOne = kavel::bench::PeakMemory::ResidentMegabytes();
+    for (int i = 0; i < 49; ++i)
+        refill();
+    malloc_trim(0);
+    const double afterFifty = kavel::bench::PeakMemory::ResidentMegabytes();
     for (auto _ : state) {
-        window.frame->GetListView()->FillList(false);
+        state.PauseTiming();
+        tree.setCurrentItem(tree.RootItem()->child(0));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        tree.setCurrentItem(tree.RootItem());
         QApplication::processEvents();
     }
+    state.counters["rows"] = window.frame->GetListView()->RowCount();
+    state.counters["resident_after_1_MB"] = afterOne;
+    state.counters["resident_after_50_MB"] = afterFifty;
 }
-BENCHMARK(BM_FillListOfEverybody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillEverybodyAfterAGroup)->Apply(PeopleArgs);
 
 void BM_HeaderClickSort(benchmark::State& state)
 {
-    LargeAddressBook::Get();
+    Book(state);
     Window window;
     int column = 0;
     for (auto _ : state) {
@@ -90,11 +125,11 @@ void BM_HeaderClickSort(benchmark::State& state)
         column = (column + 2) % 6;
     }
 }
-BENCHMARK(BM_HeaderClickSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderClickSort)->Apply(PeopleArgs);
 
-void BM_SelectAGroupOf500(benchmark::State& state)
+void BM_SelectAGroup(benchmark::State& state)
 {
-    LargeAddressBook::Get();
+    Book(state);
     Window window;
     kavel::CLeftView& tree = *window.frame->GetTreeView();
     int group = 0;
@@ -105,7 +140,7 @@ void BM_SelectAGroupOf500(benchmark::State& state)
     }
     state.counters["rows"] = window.frame->GetListView()->RowCount();
 }
-BENCHMARK(BM_SelectAGroupOf500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAGroup)->Apply(PeopleArgs);
 
 // Runs `command` of the frame; the user editor it opens gets `typed`
 // appended to its age field and is confirmed with OK.
@@ -124,17 +159,17 @@ void RunEditorCommand(kavel::CMainFrame& frame, int command, const QString& type
 
 void BM_AddPersonToTheSavedFile(benchmark::State& state)
 {
-    LargeAddressBook::Get();
+    Book(state);
     Window window;
     for (auto _ : state)
         RunEditorCommand(*window.frame, kavel::id::kAddUser, "1");
     state.counters["people"] = static_cast<double>(window.doc.People().size());
 }
-BENCHMARK(BM_AddPersonToTheSavedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddPersonToTheSavedFile)->Apply(PeopleArgs);
 
 void BM_EditPersonToTheSavedFile(benchmark::State& state)
 {
-    LargeAddressBook::Get();
+    Book(state);
     Window window;
     kavel::CRightView& list = *window.frame->GetListView();
     list.selectionModel()->select(list.model().index(0, 0),
@@ -142,7 +177,7 @@ void BM_EditPersonToTheSavedFile(benchmark::State& state)
     for (auto _ : state)
         RunEditorCommand(*window.frame, kavel::id::kEditUser, "1");
 }
-BENCHMARK(BM_EditPersonToTheSavedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditPersonToTheSavedFile)->Apply(PeopleArgs);
 
 // Both writers over the list of everybody, as the export command runs them,
 // without the file dialog, the question and the pause that keeps the full
@@ -152,11 +187,12 @@ void BM_ExportEverybody(benchmark::State& state)
     struct NoProgress : kavel::ProgressReport {
         void SetPos(int) override {}
     } progress;
-    LargeAddressBook::Get();
+    Book(state);
     Window window;
     const kavel::ShownList shown(window.frame->GetListView()->model());
-    const bool csv = state.range(0) == 1;
-    const std::string path = LargeAddressBook::Get().folder() + (csv ? "/export.csv" : "/export.htm");
+    const bool csv = state.range(1) == 1;
+    const std::string path = LargeAddressBook::Get(static_cast<int>(state.range(0))).folder()
+                           + (csv ? "/export.csv" : "/export.htm");
     for (auto _ : state) {
         kavel::CDisplayDataExporter exporter;
         if (csv)
@@ -166,7 +202,7 @@ void BM_ExportEverybody(benchmark::State& state)
     }
     state.SetLabel(csv ? "csv" : "html");
 }
-BENCHMARK(BM_ExportEverybody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportEverybody)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,11 @@
 #include "platform/gui/translations.h"
 #include "platform/gui/ui_font.h"
 #include "platform/single_instance.h"
+#include "views/right_view.h"
+
+#include <QEvent>
+
+#include <cstdio>
 
 #include <kavel_version.h>
 
@@ -25,6 +30,31 @@ void ShowUnreadableBook(const std::filesystem::path& path, const std::string& re
                     .arg(PathToQString(path), QString::fromStdString(reason)),
                 "カヴェル", MessageButtons::Ok, MessageIcon::Error);
 }
+
+// Ends the program once the widget has painted for the first time: with
+// KAVEL_QUIT_AFTER_FIRST_PAINT set, a start can be timed from outside up to
+// the first painted list.
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(QWidget& widget) : QObject(&widget) { widget.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QMetaObject::invokeMethod(qApp, [] {
+                std::fputs("first paint\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
 
 }  // namespace
 
@@ -86,6 +116,8 @@ bool CKavelApp::InitInstance()
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_frame->InitialUpdate();
     m_frame->show();
+    if (qEnvironmentVariableIsSet("KAVEL_QUIT_AFTER_FIRST_PAINT"))
+        new QuitAfterFirstPaint(*m_frame->GetListView()->viewport());
     connect(m_exitSignals.get(), &ExitSignals::exitRequested, m_frame.get(), &CMainFrame::OnExitRequest);
     return true;
 }
