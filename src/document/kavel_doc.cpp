@@ -17,6 +17,10 @@ std::size_t SlotOf(PersonId id)
     return static_cast<std::size_t>(id);
 }
 
+// The size of the buffers for the texts of people read from lines; a person
+// of more gets a buffer of its own.
+constexpr std::size_t kTextBufferSize = std::size_t{4} << 20;
+
 }  // namespace
 
 CKavelDoc::CKavelDoc() = default;
@@ -48,9 +52,7 @@ UserFileLoad CKavelDoc::LoadUsers()
 {
     const ChangeNotice reset{DocumentChange::PeopleReset};
     AboutToChange(reset);
-    m_users.clear();
-    m_ids.clear();
-    m_slots.clear();
+    ForgetPeople();
 
     m_nFormatVersion = ReadFormatVersion();
     const bool hasCode = m_nFormatVersion >= 2;
@@ -72,9 +74,7 @@ UserFileLoad CKavelDoc::LoadUsers()
     UserFileLoad load = ReadUserFile([&](std::string_view line) { AddUserFromLine(line, hasCode); });
     if (load.status == LoadStatus::Failed) {
         // What was read is not the book.
-        m_users.clear();
-        m_ids.clear();
-        m_slots.clear();
+        ForgetPeople();
         m_failedLoad = load;
     } else {
         m_failedLoad.reset();
@@ -83,11 +83,42 @@ UserFileLoad CKavelDoc::LoadUsers()
     return load;
 }
 
+void CKavelDoc::ForgetPeople()
+{
+    m_ids.clear();
+    m_ids.shrink_to_fit();
+    m_present.clear();
+    m_present.shrink_to_fit();
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_textBuffers.clear();
+    m_textFree = nullptr;
+    m_textBufferRoom = 0;
+}
+
+char* CKavelDoc::ReserveTextBlock(std::size_t size)
+{
+    if (size > kTextBufferSize)
+        return m_textBuffers.emplace_back(new char[size]).get();
+    if (size > m_textBufferRoom) {
+        m_textFree = m_textBuffers.emplace_back(new char[kTextBufferSize]).get();
+        m_textBufferRoom = kTextBufferSize;
+    }
+    char* block = m_textFree;
+    m_textFree += size;
+    m_textBufferRoom -= size;
+    return block;
+}
+
 void CKavelDoc::SaveUsers() const
 {
     if (m_failedLoad)
         throw FileError(m_failedLoad->path, m_failedLoad->reason);
-    WriteUserFile(m_users);
+    std::vector<const UserRecord*> people;
+    people.reserve(m_ids.size());
+    for (const PersonId id : m_ids)
+        people.push_back(&m_records[SlotOf(id)]);
+    WriteUserFile(people);
 }
 
 std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool hasCode)
@@ -95,7 +126,7 @@ std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool h
     if (line.empty())
         return std::nullopt;
     std::string_view rest = line;
-    std::array<std::string_view, kUserTextCount> texts{};
+    UserTexts texts{};
     if (hasCode)
         texts[static_cast<std::size_t>(UserText::Code)] = SplitQuotedField(rest);
     texts[static_cast<std::size_t>(UserText::Name)] = SplitQuotedField(rest);
@@ -109,22 +140,24 @@ std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool h
         newCode = MakeIdentifier();
         texts[static_cast<std::size_t>(UserText::Code)] = newCode;
     }
-    return AppendPerson(std::make_unique<UserRecord>(texts, sex));
+    char* block = ReserveTextBlock(UserRecord::PackedSize(texts));
+    UserRecord::Pack(texts, block);
+    return AppendPerson(UserRecord::Borrowing(block, sex));
 }
 
 PersonId CKavelDoc::AddUser(UserRecord person)
 {
-    return AppendPerson(std::make_unique<UserRecord>(std::move(person)));
+    return AppendPerson(std::move(person));
 }
 
-PersonId CKavelDoc::AppendPerson(std::unique_ptr<UserRecord> person)
+PersonId CKavelDoc::AppendPerson(UserRecord person)
 {
-    const auto id = static_cast<PersonId>(m_slots.size());
+    const auto id = static_cast<PersonId>(m_records.size());
     const ChangeNotice added{DocumentChange::PeopleAdded, {&id, 1}};
     if (!m_loading)
         AboutToChange(added);
-    m_slots.push_back(person.get());
-    m_users.push_back(std::move(person));
+    m_records.push_back(std::move(person));
+    m_present.push_back(true);
     m_ids.push_back(id);
     if (!m_loading)
         Changed(added);
@@ -134,13 +167,13 @@ PersonId CKavelDoc::AppendPerson(std::unique_ptr<UserRecord> person)
 const UserRecord* CKavelDoc::Person(PersonId id) const
 {
     const std::size_t slot = SlotOf(id);
-    return slot < m_slots.size() ? m_slots[slot] : nullptr;
+    return slot < m_present.size() && m_present[slot] ? &m_records[slot] : nullptr;
 }
 
 UserRecord* CKavelDoc::MutablePerson(PersonId id)
 {
     const std::size_t slot = SlotOf(id);
-    return slot < m_slots.size() ? m_slots[slot] : nullptr;
+    return slot < m_present.size() && m_present[slot] ? &m_records[slot] : nullptr;
 }
 
 void CKavelDoc::UpdateUser(PersonId id, UserRecord person)
@@ -157,7 +190,7 @@ void CKavelDoc::UpdateUser(PersonId id, UserRecord person)
 std::vector<PersonId> CKavelDoc::PeopleStillHere(std::span<const PersonId> people) const
 {
     std::vector<PersonId> present;
-    std::vector<bool> seen(m_slots.size());
+    std::vector<bool> seen(m_present.size());
     for (const PersonId id : people) {
         if (Person(id) == nullptr || seen[SlotOf(id)])
             continue;
@@ -186,19 +219,12 @@ void CKavelDoc::DeleteUsers(std::span<const PersonId> people)
         return;
     const ChangeNotice notice{DocumentChange::PeopleRemoved, removed};
     AboutToChange(notice);
-    for (const PersonId id : removed)
-        m_slots[SlotOf(id)] = nullptr;
-    // One pass keeps the rest in file order, however many go.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_users.size(); ++i) {
-        if (m_slots[SlotOf(m_ids[i])] == nullptr)
-            continue;
-        m_users[kept] = std::move(m_users[i]);
-        m_ids[kept] = m_ids[i];
-        ++kept;
+    for (const PersonId id : removed) {
+        m_present[SlotOf(id)] = false;
+        m_records[SlotOf(id)] = UserRecord();
     }
-    m_users.resize(kept);
-    m_ids.resize(kept);
+    // One pass keeps the rest in file order, however many go.
+    std::erase_if(m_ids, [this](PersonId id) { return !m_present[SlotOf(id)]; });
     Changed(notice);
 }
 
@@ -206,9 +232,7 @@ void CKavelDoc::DeleteAllUsers()
 {
     const ChangeNotice people{DocumentChange::PeopleReset};
     AboutToChange(people);
-    m_users.clear();
-    m_ids.clear();
-    m_slots.clear();
+    ForgetPeople();
     Changed(people);
     const ChangeNotice groups{DocumentChange::GroupsReset};
     AboutToChange(groups);
@@ -374,7 +398,7 @@ bool CKavelDoc::IsCodeInUse(std::string_view code) const
 {
     if (m_codesBeingLoaded != nullptr)
         return m_codesBeingLoaded->contains(std::string(code));
-    return std::any_of(m_users.begin(), m_users.end(), [&](const auto& user) { return user->code() == code; })
+    return std::any_of(m_ids.begin(), m_ids.end(), [&](PersonId id) { return m_records[SlotOf(id)].code() == code; })
         || std::any_of(m_groups.begin(), m_groups.end(), [&](const GroupRecord& group) { return group.code == code; });
 }
 

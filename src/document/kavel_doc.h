@@ -10,6 +10,8 @@
 #include "document/user_record.h"
 #include "storage/identifier.h"
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -107,17 +109,25 @@ public:
     std::string MakeIdentifier();
 
 private:
-    PersonId AppendPerson(std::unique_ptr<UserRecord> person);
+    PersonId AppendPerson(UserRecord person);
     UserRecord* MutablePerson(PersonId id);
+    void ForgetPeople();
+    // Room for a block of `size` bytes in the buffers the people read from
+    // the record file borrow their texts from.
+    char* ReserveTextBlock(std::size_t size);
     // `people` without the deleted ones and without repeats.
     std::vector<PersonId> PeopleStillHere(std::span<const PersonId> people) const;
     bool IsCodeInUse(std::string_view code) const;
     void AboutToChange(const ChangeNotice& notice);
     void Changed(const ChangeNotice& notice);
 
-    UserList m_users;                  // owned, in file order
-    std::vector<PersonId> m_ids;       // the id of each of m_users
-    std::vector<UserRecord*> m_slots;  // indexed by id; null once deleted
+    std::deque<UserRecord> m_records;  // indexed by id; they never move
+    std::vector<bool> m_present;       // indexed by id; false once deleted
+    std::vector<PersonId> m_ids;       // the people here, in file order
+    // The texts of people read from lines, in blocks of a few megabytes.
+    std::vector<std::unique_ptr<char[]>> m_textBuffers;
+    char* m_textFree = nullptr;  // the free end of the last buffer
+    std::size_t m_textBufferRoom = 0;
     std::vector<GroupRecord> m_groups;
     std::optional<std::string> m_selectedGroupCode;
     std::string m_strLastGroupCode;

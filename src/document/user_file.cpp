@@ -9,6 +9,8 @@
 #include "storage/records.h"
 
 #include <cerrno>
+#include <charconv>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,16 +98,22 @@ void SettlePendingSave(const std::filesystem::path& target)
         throw FileError(pending, ErrnoText(errno));
 }
 
-void WritePeople(AtomicFileWriter& writer, const UserList& users)
+void WritePeople(AtomicFileWriter& writer, std::span<const UserRecord* const> users)
 {
-    std::string line;
-    for (const auto& user : users) {
-        line.clear();
-        if (user != users.front())
-            line += "\r\n";
-        AppendUserLine(line, *user);
-        writer.Write(line);
+    // The lines gather in blocks of about this many bytes before they go.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::string block;
+    block.reserve(kBlock + 4096);
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        if (i != 0)
+            block += "\r\n";
+        AppendUserLine(block, *users[i]);
+        if (block.size() >= kBlock) {
+            writer.Write(block);
+            block.clear();
+        }
     }
+    writer.Write(block);
 }
 
 UserFileLoad LoadFailure(const std::filesystem::path& path, std::string reason)
@@ -141,15 +149,19 @@ UserFileLoad ReadUserFile(const std::function<void(std::string_view line)>& addL
 
 void AppendUserLine(std::string& line, const UserRecord& user)
 {
-    const std::string sex = NumberToText(user.sex());
-    const std::string_view fields[] = {user.code(),    user.name(),    user.groupCode(),
-                                       sex,            user.bloodType(), user.mail(),
-                                       user.url(),     user.age(),     user.address(),
-                                       user.phone(),   user.memo1(),   user.memo2()};
+    char sexDigits[16];
+    const auto sexEnd = std::to_chars(std::begin(sexDigits), std::end(sexDigits), user.sex()).ptr;
+    const std::string_view sex(sexDigits, static_cast<std::size_t>(sexEnd - sexDigits));
+    const UserTexts texts = user.texts();
+    const auto text = [&texts](UserText field) { return texts[static_cast<std::size_t>(field)]; };
+    const std::string_view fields[] = {text(UserText::Code),  text(UserText::Name),      text(UserText::GroupCode),
+                                       sex,                   text(UserText::BloodType), text(UserText::Mail),
+                                       text(UserText::Url),   text(UserText::Age),       text(UserText::Address),
+                                       text(UserText::Phone), text(UserText::Memo1),     text(UserText::Memo2)};
     AppendQuotedRecord(line, fields);
 }
 
-void WriteUserFile(const UserList& users)
+void WriteUserFile(std::span<const UserRecord* const> users)
 {
     const bool versionChanges = ReadFormatVersion() != kCurrentFormatVersion;
     if (versionChanges)

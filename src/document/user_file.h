@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,7 @@ void AppendUserLine(std::string& line, const UserRecord& user);
 // FileError naming the file that could not be written; a kavel.ini that would
 // need the new version but cannot be written is refused before kavel.dat is
 // touched.
-void WriteUserFile(const UserList& users);
+void WriteUserFile(std::span<const UserRecord* const> users);
 
 // Raises FileError when kavel.ini exists but cannot be read: its format
 // version decides how kavel.dat is read and whether a pending save is

@@ -1,15 +1,17 @@
 #pragma once
 
 // One person and one group, their texts CP932 bytes exactly as the files hold
-// them. A person keeps all its texts in one buffer: an address book of a
-// hundred thousand people must stay small in memory.
+// them. A person keeps all its texts packed in one block: their twelve lengths
+// (seven bits a byte, low bits first, the top bit set while more follow), then
+// the texts one after the other. The people read from the record file borrow
+// their blocks from one buffer of the document; a person made or changed
+// later owns its block. A book of a million people must stay small.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kavel {
 
@@ -31,12 +33,28 @@ enum class UserText : std::uint8_t {
 };
 inline constexpr std::size_t kUserTextCount = 12;
 
+using UserTexts = std::array<std::string_view, kUserTextCount>;
+
 class UserRecord {
 public:
     UserRecord() = default;
-    UserRecord(const std::array<std::string_view, kUserTextCount>& texts, int sex);
+    UserRecord(const UserTexts& texts, int sex);
+    // A copy owns its block, whoever owned the original's.
+    UserRecord(const UserRecord& other);
+    UserRecord& operator=(const UserRecord& other);
+    UserRecord(UserRecord&& other) noexcept;
+    UserRecord& operator=(UserRecord&& other) noexcept;
+    ~UserRecord();
+
+    // The bytes of the block of `texts`, and the block written to `block`.
+    static std::size_t PackedSize(const UserTexts& texts);
+    static void Pack(const UserTexts& texts, char* block);
+    // A person whose texts stay in `block` (written by Pack): the block must
+    // outlive the person and everything moved from it.
+    static UserRecord Borrowing(const char* block, int sex);
 
     std::string_view text(UserText field) const;
+    UserTexts texts() const;
     void setText(UserText field, std::string_view value);
 
     int sex() const { return m_sex; }  // 1 male, 2 female, anything else not stated
@@ -56,9 +74,12 @@ public:
     std::string_view spare() const { return text(UserText::Spare); }
 
 private:
-    std::string m_texts;                          // every text, one after the other
-    std::array<std::uint32_t, kUserTextCount> m_ends{};  // where each text ends
+    void Own(const UserTexts& texts);
+    void Release() noexcept;
+
+    const char* m_block = nullptr;  // null while every text is empty
     int m_sex = 0;
+    bool m_ownsBlock = false;
 };
 
 // One group of section [tree] of the settings file.
@@ -70,8 +91,5 @@ struct GroupRecord {
 
     bool operator==(const GroupRecord&) const = default;
 };
-
-// Owned records that keep their addresses while others come and go.
-using UserList = std::vector<std::unique_ptr<UserRecord>>;
 
 }  // namespace kavel

@@ -164,6 +164,10 @@ void AtomicFileWriter::Write(std::string_view bytes)
 {
     if (m_fd < 0)
         throw std::logic_error("write after the commit of " + m_path.native());
+    if (m_buffer.empty() && bytes.size() >= kWriteChunk) {
+        WriteOut(bytes);
+        return;
+    }
     m_buffer.append(bytes);
     if (m_buffer.size() >= kWriteChunk)
         Flush();
@@ -171,16 +175,21 @@ void AtomicFileWriter::Write(std::string_view bytes)
 
 void AtomicFileWriter::Flush()
 {
+    WriteOut(m_buffer);
+    m_buffer.clear();
+}
+
+void AtomicFileWriter::WriteOut(std::string_view bytes)
+{
     std::size_t done = 0;
-    while (done < m_buffer.size()) {
-        const ssize_t count = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(m_fd, bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             Fail(errno);
         done += static_cast<std::size_t>(count);
     }
-    m_buffer.clear();
 }
 
 void AtomicFileWriter::Commit()

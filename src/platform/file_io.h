@@ -45,6 +45,7 @@ public:
 
 private:
     void Flush();
+    void WriteOut(std::string_view bytes);
     void Abandon() noexcept;
     [[noreturn]] void Fail(int error);
 

@@ -56,6 +56,40 @@ TEST_F(KavelDoc, Version21FileRoundTripsByteForByte)
     EXPECT_EQ(Read("kavel.dat"), before);
 }
 
+TEST_F(KavelDoc, PeopleReadFromTheFileKeepTheirTextsThroughChangesAndReloads)
+{
+    // The second person is longer than the buffers the texts are read into.
+    const std::string huge(5u << 20, 'x');
+    const std::string first = R"("c1",")" + Sjis("山田") + R"(","g1","1","A","","","","","","","",)";
+    const std::string second = R"("c2","n2","g1","2","","","","",")" + huge + R"(","","","",)";
+    const std::string third = R"("c3","n3","g2","0","","","","","","","","",)";
+    Write("kavel.ini", "[app]\r\nverion=21\r\n");
+    Write("kavel.dat", first + "\r\n" + second + "\r\n" + third);
+    ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Loaded);
+
+    const UserRecord copyOfSecond = At(doc, 1);
+    const std::vector<PersonId> firstAndThird{doc.People()[0], doc.People()[2]};
+    doc.MoveUsersToGroup(firstAndThird, "g9");
+    doc.DeleteUser(doc.People()[1]);
+    UserRecord changed = At(doc, 1);
+    changed.setText(UserText::Name, Sjis("鈴木"));
+    doc.UpdateUser(doc.People()[1], changed);
+    doc.SaveUsers();
+    const std::string saved = R"("c1",")" + Sjis("山田") + R"(","g9","1","A","","","","","","","",)" + "\r\n"
+                            + R"("c3",")" + Sjis("鈴木") + R"(","g9","0","","","","","","","","",)";
+    EXPECT_EQ(Read("kavel.dat"), saved);
+
+    Write("kavel.dat", third);
+    ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Loaded);
+    ASSERT_EQ(doc.People().size(), 1u);
+    EXPECT_EQ(At(doc, 0).name(), "n3");
+    EXPECT_EQ(copyOfSecond.address(), huge);
+    EXPECT_EQ(copyOfSecond.name(), "n2");
+    doc.AddUser(copyOfSecond);
+    doc.SaveUsers();
+    EXPECT_EQ(Read("kavel.dat"), third + "\r\n" + second);
+}
+
 TEST_F(KavelDoc, CutsLinesIntoTheColumnsOfAPerson)
 {
     Write("kavel.ini", "[app]\r\nverion=21\r\n");

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <span>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -26,17 +28,32 @@ protected:
     }
 };
 
-UserList People(std::initializer_list<UserRecord> records)
+// People in file order, handed to WriteUserFile as the document does.
+class PeopleToSave {
+public:
+    void Add(UserRecord person)
+    {
+        m_records.push_back(std::make_unique<UserRecord>(std::move(person)));
+        m_pointers.push_back(m_records.back().get());
+    }
+    operator std::span<const UserRecord* const>() const { return m_pointers; }
+
+private:
+    std::vector<std::unique_ptr<UserRecord>> m_records;
+    std::vector<const UserRecord*> m_pointers;
+};
+
+PeopleToSave People(std::initializer_list<UserRecord> records)
 {
-    UserList users;
+    PeopleToSave users;
     for (const auto& record : records)
-        users.push_back(std::make_unique<UserRecord>(record));
+        users.Add(record);
     return users;
 }
 
 TEST_F(UserFile, WritesTwelveQuotedColumnsPerLineAndVersion21)
 {
-    const UserList users = People({
+    const PeopleToSave users = People({
         UserRecord({"c1", Sjis("山田"), "g1", "A", "m@x.jp", "http://x.jp/", "35", Sjis("東京"),
                     "03", Sjis("ソ"), "m2", "spare is never written"},
                    1),
@@ -179,9 +196,9 @@ TEST_F(UserFile, AFailedSaveLeavesTheOldFileAndVersion)
     const std::string old = "\"old\",\"" + Sjis("山田") + "\",";
     Write("kavel.dat", old);
     Write("kavel.ini", "[app]\r\nverion=2\r\n");
-    UserList users;
+    PeopleToSave users;
     for (int i = 0; i < 2000; ++i)
-        users.push_back(std::make_unique<UserRecord>(
+        users.Add(UserRecord(
             std::array<std::string_view, kUserTextCount>{"code", std::string_view(Sjis("名前"))}, 1));
 
     try {
@@ -263,12 +280,12 @@ ino_t InodeOf(const std::string& path)
     return info.st_ino;
 }
 
-UserList TwoPeople()
+PeopleToSave TwoPeople()
 {
     const std::string name = Sjis("山田");
-    UserList users;
-    users.push_back(std::make_unique<UserRecord>(std::array<std::string_view, kUserTextCount>{"c1", name}, 1));
-    users.push_back(std::make_unique<UserRecord>(std::array<std::string_view, kUserTextCount>{"c2"}, 0));
+    PeopleToSave users;
+    users.Add(UserRecord(std::array<std::string_view, kUserTextCount>{"c1", name}, 1));
+    users.Add(UserRecord(std::array<std::string_view, kUserTextCount>{"c2"}, 0));
     return users;
 }
 
