@@ -20,7 +20,7 @@ std::string DefaultFieldTitle(int field)
     return kTitles[static_cast<std::size_t>(field - 1)];
 }
 
-std::string SexText(int sex)
+const std::string& SexText(int sex)
 {
     static const std::string kMale = cp932::Literal("♂");
     static const std::string kFemale = cp932::Literal("♀");
@@ -47,13 +47,18 @@ std::string_view StoredFieldText(const UserRecord& person, int field)
 
 std::string FieldText(const UserRecord& person, int field, std::string_view groupName)
 {
+    return std::string(ShownFieldText(person, field, groupName));
+}
+
+std::string_view ShownFieldText(const UserRecord& person, int field, std::string_view groupName)
+{
     constexpr int kGroupNameField = 2;
     constexpr int kSexField = 5;
     if (field == kGroupNameField)
-        return std::string(groupName);
+        return groupName;
     if (field == kSexField)
         return SexText(person.sex());
-    return std::string(StoredFieldText(person, field));
+    return StoredFieldText(person, field);
 }
 
 }  // namespace kavel

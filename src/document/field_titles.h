@@ -12,7 +12,7 @@ class UserRecord;
 std::string DefaultFieldTitle(int field);
 
 // The shown sex: "♂" for 1, "♀" for 2, "不明" for anything else.
-std::string SexText(int sex);
+const std::string& SexText(int sex);
 
 // The text that field `field` of a person stores as it is: fields 1, 3, 4
 // and 6 to 12; empty for the group name (2), the sex (5) and any other number.
@@ -21,5 +21,8 @@ std::string_view StoredFieldText(const UserRecord& person, int field);
 // The text field `field` of a person shows: the stored text, SexText for 5
 // and `groupName` for 2.
 std::string FieldText(const UserRecord& person, int field, std::string_view groupName);
+// The same without a copy: the text lies in the person, in `groupName` or in
+// a constant.
+std::string_view ShownFieldText(const UserRecord& person, int field, std::string_view groupName);
 
 }  // namespace kavel

@@ -92,14 +92,18 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
 
 void CRightView::SortItems()
 {
-    const int rows = m_model->rowCount();
-    std::vector<std::string> sortTexts(static_cast<std::size_t>(rows));
-    std::vector<std::string> tieTexts(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        sortTexts[static_cast<std::size_t>(row)] = m_model->CellText(row, m_nSortColumn);
-        tieTexts[static_cast<std::size_t>(row)] = m_model->CellText(row, m_nLastSortColumn);
+    std::vector<std::size_t> order;
+    {
+        const ColumnTexts sortTexts = m_model->ColumnTextsOf(m_nSortColumn);
+        if (m_nLastSortColumn == m_nSortColumn) {
+            order = SortedRowOrder(sortTexts, sortTexts, m_bSortAscending);
+        } else {
+            const ColumnTexts tieTexts = m_model->ColumnTextsOf(m_nLastSortColumn);
+            order = SortedRowOrder(sortTexts, tieTexts, m_bSortAscending);
+        }
     }
-    m_model->Reorder(SortedRowOrder(sortTexts, tieTexts, m_bSortAscending));
+    if (!KeepsEveryRow(order))
+        m_model->Reorder(order);
     header()->setSortIndicator(m_nSortColumn, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 

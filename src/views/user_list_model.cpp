@@ -1,5 +1,6 @@
 #include "views/user_list_model.h"
 
+#include "document/field_titles.h"
 #include "document/kavel_doc.h"
 #include "platform/gui/qt_text.h"
 
@@ -42,6 +43,8 @@ void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vecto
     beginResetModel();
     m_groupCode = groupCode;
     m_rows.clear();
+    if (!groupCode)
+        m_rows.reserve(m_doc.People().size());
     for (const PersonId id : m_doc.People())
         if (IsShown(*m_doc.Person(id)))
             m_rows.push_back(id);
@@ -188,9 +191,26 @@ const UserRecord* UserListModel::person(int row) const
 
 std::string UserListModel::CellText(int row, int column) const
 {
-    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+    return std::string(CellView(row, column));
+}
+
+std::string_view UserListModel::CellView(int row, int column) const
+{
+    const UserRecord* shown = person(row);
+    if (shown == nullptr || column < 0 || column >= static_cast<int>(m_columns.size()))
         return {};
-    return m_doc.GetUserFieldText(person(row), m_columns[static_cast<std::size_t>(column)].field, m_groups);
+    constexpr int kGroupNameField = 2;
+    const int field = m_columns[static_cast<std::size_t>(column)].field;
+    return ShownFieldText(*shown, field, field == kGroupNameField ? m_groups.NameOf(shown->groupCode()) : "");
+}
+
+ColumnTexts UserListModel::ColumnTextsOf(int column) const
+{
+    ColumnTexts texts;
+    texts.Reserve(m_rows.size());
+    for (int row = 0; row < rowCount(); ++row)
+        texts.Add(CellView(row, column));
+    return texts;
 }
 
 int UserListModel::rowCount(const QModelIndex& parent) const
@@ -208,7 +228,7 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return ToQString(CellText(index.row(), index.column()));
+        return ToQString(CellView(index.row(), index.column()));
     if (role == Qt::DecorationRole && index.column() == 0) {
         const UserRecord* shown = person(index.row());
         const int sex = shown == nullptr ? -1 : shown->sex();

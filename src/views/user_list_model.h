@@ -8,12 +8,14 @@
 #include "document/document_observer.h"
 #include "document/group_directory.h"
 #include "window_rules/list_columns.h"
+#include "window_rules/list_texts.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kavel {
@@ -40,6 +42,10 @@ public:
     PersonId personId(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
     // The CP932 text of a cell as the list shows it.
     std::string CellText(int row, int column) const;
+    // The same without a copy, valid while the person and the groups stay.
+    std::string_view CellView(int row, int column) const;
+    // The texts of a column, row after row.
+    ColumnTexts ColumnTextsOf(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -6,7 +6,7 @@
 #include "storage/records.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 
 namespace kavel {
 
@@ -37,18 +37,70 @@ std::string CountText(std::size_t rows)
     return text + kPeople;
 }
 
-std::vector<std::size_t> SortedRowOrder(const std::vector<std::string>& sortTexts,
-                                        const std::vector<std::string>& tieTexts, bool ascending)
+ColumnTexts::ColumnTexts(std::initializer_list<std::string_view> texts)
 {
-    std::vector<std::size_t> order(sortTexts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        int result = CompareBytes(sortTexts[a], sortTexts[b]);
+    Reserve(texts.size());
+    for (const std::string_view text : texts)
+        Add(text);
+}
+
+void ColumnTexts::Reserve(std::size_t rows)
+{
+    m_ends.reserve(rows);
+}
+
+void ColumnTexts::Add(std::string_view text)
+{
+    m_bytes += text;
+    m_ends.push_back(m_bytes.size());
+}
+
+std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
+{
+    // Rows are sorted by the first eight bytes of their sort text, read as
+    // one big-endian number (missing bytes as zero), and only rows alike in
+    // those compare their texts. The row number settles what the texts leave
+    // equal, which keeps equal rows in order.
+    struct Row {
+        std::uint64_t prefix;
+        std::uint32_t row;
+    };
+    const std::size_t count = sortTexts.size();
+    std::vector<Row> rows(count);
+    for (std::size_t row = 0; row < count; ++row) {
+        const std::string_view text = sortTexts[row];
+        std::uint64_t prefix = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+        rows[row] = {prefix, static_cast<std::uint32_t>(row)};
+    }
+    const bool sameColumn = &sortTexts == &tieTexts;
+    const auto before = [&](const Row& a, const Row& b) {
+        int result = a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : 0;
         if (result == 0)
-            result = CompareBytes(tieTexts[a], tieTexts[b]);
+            result = CompareBytes(sortTexts[a.row], sortTexts[b.row]);
+        if (result == 0 && !sameColumn)
+            result = CompareBytes(tieTexts[a.row], tieTexts[b.row]);
+        if (result == 0)
+            return a.row < b.row;
         return ascending ? result < 0 : result > 0;
-    });
+    };
+    // The rows are often in order already, as after a fill that keeps the
+    // sort: one pass finds that out.
+    if (!std::is_sorted(rows.begin(), rows.end(), before))
+        std::sort(rows.begin(), rows.end(), before);
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = rows[i].row;
     return order;
+}
+
+bool KeepsEveryRow(const std::vector<std::size_t>& order)
+{
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] != i)
+            return false;
+    return true;
 }
 
 bool MatchesSearch(const UserRecord& person, int field, std::string_view text)

@@ -4,6 +4,7 @@
 // count text, the row order of a sort, the search test of a row, the order of
 // group labels, the caption and the status-bar text.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,33 @@ class UserRecord;
 // The number of rows right-aligned in six characters, then "人".
 std::string CountText(std::size_t rows);
 
+// The texts of one column of the list, row after row in one block.
+class ColumnTexts {
+public:
+    ColumnTexts() = default;
+    ColumnTexts(std::initializer_list<std::string_view> texts);
+
+    void Reserve(std::size_t rows);
+    void Add(std::string_view text);
+    std::size_t size() const { return m_ends.size(); }
+    std::string_view operator[](std::size_t row) const
+    {
+        const std::size_t begin = row == 0 ? 0 : m_ends[row - 1];
+        return std::string_view(m_bytes).substr(begin, m_ends[row] - begin);
+    }
+
+private:
+    std::vector<std::size_t> m_ends;  // where the text of each row ends
+    std::string m_bytes;
+};
+
 // The order of rows after a sort: rows compare by their text in the sort
 // column, bytes as unsigned values, and ties by their text in the column
 // clicked before; descending reverses both. Equal rows keep their order.
-std::vector<std::size_t> SortedRowOrder(const std::vector<std::string>& sortTexts,
-                                        const std::vector<std::string>& tieTexts, bool ascending);
+std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
+
+// Whether `order` leaves every row where it is.
+bool KeepsEveryRow(const std::vector<std::size_t>& order);
 
 // The sex code searched for everybody shown as "不明", whose stored code is
 // neither 1 nor 2.

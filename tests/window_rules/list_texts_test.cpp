@@ -3,6 +3,11 @@
 #include "document/user_record.h"
 #include "document_fixture.h"
 
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
 namespace kavel {
 namespace {
 
@@ -18,13 +23,61 @@ TEST(ListTexts, CountText)
 
 TEST(ListTexts, SortOrderComparesBytesAndBreaksTiesByThePreviousColumn)
 {
-    const std::vector<std::string> sort = {"9", "10", "b", "b", "\x81\x89", "\x95\x73\x96\xBE", "b"};
-    const std::vector<std::string> ties = {"", "", "z", "a", "", "", "m"};
+    const ColumnTexts sort = {"9", "10", "b", "b", "\x81\x89", "\x95\x73\x96\xBE", "b"};
+    const ColumnTexts ties = {"", "", "z", "a", "", "", "m"};
     EXPECT_EQ(SortedRowOrder(sort, ties, true), (std::vector<std::size_t>{1, 0, 3, 6, 2, 4, 5}));
     EXPECT_EQ(SortedRowOrder(sort, ties, false), (std::vector<std::size_t>{5, 4, 2, 6, 3, 0, 1}));
     // Rows equal in both columns keep their order either way.
     EXPECT_EQ(SortedRowOrder({"x", "x"}, {"y", "y"}, false), (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(SortedRowOrder({"ab", "a"}, {"", ""}, true), (std::vector<std::size_t>{1, 0}));
+}
+
+TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
+{
+    // Texts alike in their first eight bytes, texts that end where others
+    // go on with NUL bytes, high bytes, empty texts and repeats.
+    const std::string nul("abcdefgh\0", 9);
+    const std::vector<std::string> sortColumn = {
+        "abcdefghij", "abcdefghi", "abcdefgh", nul,  "",     "abcdefghij", "\xFF\xFF",
+        "a",          "",          "abcdefgz", "abc\0", "abc", "\x81\x40\x81\x40\x81\x40\x81\x40\x81",
+    };
+    const std::vector<std::string> tieColumn = {"2", "", "", "", "b", "1", "", "", "a", "", "", "", ""};
+    ColumnTexts sort;
+    ColumnTexts ties;
+    for (std::size_t row = 0; row < sortColumn.size(); ++row) {
+        sort.Add(sortColumn[row]);
+        ties.Add(tieColumn[row]);
+    }
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        std::vector<std::size_t> expected(sortColumn.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+            const int result = sortColumn[a] != sortColumn[b] ? sortColumn[a].compare(sortColumn[b])
+                                                              : tieColumn[a].compare(tieColumn[b]);
+            return ascending ? result < 0 : result > 0;
+        });
+        EXPECT_EQ(SortedRowOrder(sort, ties, ascending), expected);
+        // The sort column as its own tie column, as before the first click.
+        std::vector<std::size_t> alone(sortColumn.size());
+        std::iota(alone.begin(), alone.end(), 0);
+        std::stable_sort(alone.begin(), alone.end(), [&](std::size_t a, std::size_t b) {
+            const int result = sortColumn[a].compare(sortColumn[b]);
+            return ascending ? result < 0 : result > 0;
+        });
+        EXPECT_EQ(SortedRowOrder(sort, sort, ascending), alone);
+    }
+}
+
+TEST(ListTexts, RowsInOrderAlreadyKeepTheirPlaces)
+{
+    const ColumnTexts sorted = {"", "a", "a", "abcdefghi", "b"};
+    const std::vector<std::size_t> order = SortedRowOrder(sorted, sorted, true);
+    EXPECT_TRUE(KeepsEveryRow(order));
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(KeepsEveryRow(SortedRowOrder(sorted, sorted, false)));
+    EXPECT_FALSE(KeepsEveryRow({1, 0}));
+    EXPECT_TRUE(KeepsEveryRow({}));
 }
 
 TEST(ListTexts, SearchMatchesFieldByField)
