@@ -10,6 +10,7 @@
 #include "document/user_file.h"
 #include "platform/file_io.h"
 #include "platform/profile_file.h"
+#include "storage/program_files.h"
 
 #include <benchmark/benchmark.h>
 
