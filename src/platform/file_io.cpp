@@ -190,6 +190,11 @@ void AtomicFileWriter::WriteOut(std::string_view bytes)
             Fail(errno);
         done += static_cast<std::size_t>(count);
     }
+    // The disk starts on what is written while the rest is made, so the
+    // flush at the commit has little left to wait for. Only a hint: the
+    // commit's flush still decides.
+    ::sync_file_range(m_fd, m_written, static_cast<off_t>(done), SYNC_FILE_RANGE_WRITE);
+    m_written += static_cast<off_t>(done);
 }
 
 void AtomicFileWriter::Commit()

@@ -3,6 +3,7 @@
 // Whole-file reads and atomic replacement: a file is never left half written.
 
 #include <filesystem>
+#include <sys/types.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_tempPath;
     int m_fd = -1;
+    off_t m_written = 0;  // bytes in the temporary file
     std::string m_buffer;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace kavel {
 
@@ -15,7 +16,8 @@ namespace {
 // Byte-wise comparison with bytes as unsigned values; a prefix sorts first.
 int CompareBytes(std::string_view a, std::string_view b)
 {
-    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+    const int result = a.compare(b);
+    return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
 bool ContainsOnCharacter(std::string_view text, std::string_view part)
@@ -55,40 +57,74 @@ void ColumnTexts::Add(std::string_view text)
     m_ends.push_back(m_bytes.size());
 }
 
-std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
+namespace {
+
+// A row of a sort: its text's first fifteen bytes (missing ones as zero) and
+// then its length, or 16 for any longer text, as two big-endian numbers, so
+// that comparing them compares short texts whole and long ones as far as
+// they go; `rank` settles what the texts leave equal.
+struct SortRow {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint32_t row;
+    std::uint32_t rank;
+};
+
+constexpr std::size_t kKeyBytes = 15;
+
+SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank)
 {
-    // Rows are sorted by the first eight bytes of their sort text, read as
-    // one big-endian number (missing bytes as zero), and only rows alike in
-    // those compare their texts. The row number settles what the texts leave
-    // equal, which keeps equal rows in order.
-    struct Row {
-        std::uint64_t prefix;
-        std::uint32_t row;
-    };
-    const std::size_t count = sortTexts.size();
-    std::vector<Row> rows(count);
-    for (std::size_t row = 0; row < count; ++row) {
-        const std::string_view text = sortTexts[row];
-        std::uint64_t prefix = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-        rows[row] = {prefix, static_cast<std::uint32_t>(row)};
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, text.data(), std::min(text.size(), kKeyBytes));
+    bytes[kKeyBytes] = static_cast<unsigned char>(std::min(text.size(), kKeyBytes + 1));
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        high = high << 8 | bytes[i];
+        low = low << 8 | bytes[8 + i];
     }
-    const bool sameColumn = &sortTexts == &tieTexts;
-    const auto before = [&](const Row& a, const Row& b) {
-        int result = a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : 0;
+    return {high, low, row, rank};
+}
+
+// Sorts `rows` by their texts in `texts`, then by rank.
+void SortRows(std::vector<SortRow>& rows, const ColumnTexts& texts, bool ascending)
+{
+    const auto before = [&](const SortRow& a, const SortRow& b) {
+        int result = a.high < b.high ? -1 : a.high > b.high ? 1 : a.low < b.low ? -1 : a.low > b.low ? 1 : 0;
+        if (result == 0 && (a.low & 0xFF) > kKeyBytes)
+            result = CompareBytes(texts[a.row].substr(kKeyBytes), texts[b.row].substr(kKeyBytes));
         if (result == 0)
-            result = CompareBytes(sortTexts[a.row], sortTexts[b.row]);
-        if (result == 0 && !sameColumn)
-            result = CompareBytes(tieTexts[a.row], tieTexts[b.row]);
-        if (result == 0)
-            return a.row < b.row;
+            return a.rank < b.rank;
         return ascending ? result < 0 : result > 0;
     };
     // The rows are often in order already, as after a fill that keeps the
     // sort: one pass finds that out.
     if (!std::is_sorted(rows.begin(), rows.end(), before))
         std::sort(rows.begin(), rows.end(), before);
+}
+
+}  // namespace
+
+std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
+{
+    const std::size_t count = sortTexts.size();
+    std::vector<SortRow> rows(count);
+    // Rows equal in the sort column go by their place among the tie column's
+    // texts, rows equal in both by their row number.
+    if (&tieTexts != &sortTexts) {
+        for (std::size_t row = 0; row < count; ++row)
+            rows[row] = MakeSortRow(tieTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
+        SortRows(rows, tieTexts, ascending);
+        std::vector<std::uint32_t> tieRank(count);
+        for (std::size_t place = 0; place < count; ++place)
+            tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
+        for (std::size_t row = 0; row < count; ++row)
+            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), tieRank[row]);
+    } else {
+        for (std::size_t row = 0; row < count; ++row)
+            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
+    }
+    SortRows(rows, sortTexts, ascending);
     std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = rows[i].row;

@@ -34,14 +34,17 @@ TEST(ListTexts, SortOrderComparesBytesAndBreaksTiesByThePreviousColumn)
 
 TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
 {
-    // Texts alike in their first eight bytes, texts that end where others
+    // Texts alike in their first bytes, texts that end where others
     // go on with NUL bytes, high bytes, empty texts and repeats.
     const std::string nul("abcdefgh\0", 9);
     const std::vector<std::string> sortColumn = {
         "abcdefghij", "abcdefghi", "abcdefgh", nul,  "",     "abcdefghij", "\xFF\xFF",
         "a",          "",          "abcdefgz", "abc\0", "abc", "\x81\x40\x81\x40\x81\x40\x81\x40\x81",
+        "0123456789abcdefX", "0123456789abcdef", "0123456789abcde", "0123456789abcdefX", "0123456789abcdeY",
+        std::string("0123456789abcde\0", 16),
     };
-    const std::vector<std::string> tieColumn = {"2", "", "", "", "b", "1", "", "", "a", "", "", "", ""};
+    const std::vector<std::string> tieColumn = {"2", "", "", "", "b", "1", "", "", "a", "", "", "", "",
+                                                "z", "", "", "a", "", ""};
     ColumnTexts sort;
     ColumnTexts ties;
     for (std::size_t row = 0; row < sortColumn.size(); ++row) {
