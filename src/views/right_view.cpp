@@ -92,16 +92,12 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
 
 void CRightView::SortItems()
 {
-    std::vector<std::size_t> order;
-    {
-        const ColumnTexts sortTexts = m_model->ColumnTextsOf(m_nSortColumn);
-        if (m_nLastSortColumn == m_nSortColumn) {
-            order = SortedRowOrder(sortTexts, sortTexts, m_bSortAscending);
-        } else {
-            const ColumnTexts tieTexts = m_model->ColumnTextsOf(m_nLastSortColumn);
-            order = SortedRowOrder(sortTexts, tieTexts, m_bSortAscending);
-        }
-    }
+    m_model->ReadColumnTexts(m_nSortColumn, m_sortTexts);
+    const bool sameColumn = m_nLastSortColumn == m_nSortColumn;
+    if (!sameColumn)
+        m_model->ReadColumnTexts(m_nLastSortColumn, m_tieTexts);
+    const std::vector<std::size_t>& order =
+        m_sorter.Order(m_sortTexts, sameColumn ? m_sortTexts : m_tieTexts, m_bSortAscending);
     if (!KeepsEveryRow(order))
         m_model->Reorder(order);
     header()->setSortIndicator(m_nSortColumn, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);

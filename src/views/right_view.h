@@ -7,6 +7,7 @@
 
 #include "document/document_observer.h"
 #include "views/command_target.h"
+#include "window_rules/list_texts.h"
 
 #include <QTreeView>
 
@@ -97,6 +98,10 @@ private:
     CKavelDoc& m_doc;
     PaneHost& m_host;
     UserListModel* m_model;
+    // The working memory of sorts, kept from one to the next.
+    ColumnTexts m_sortTexts;
+    ColumnTexts m_tieTexts;
+    RowSorter m_sorter;
     int m_nSortColumn = 0;
     int m_nLastSortColumn = 0;
     bool m_bSortAscending = true;

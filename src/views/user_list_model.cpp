@@ -204,13 +204,12 @@ std::string_view UserListModel::CellView(int row, int column) const
     return ShownFieldText(*shown, field, field == kGroupNameField ? m_groups.NameOf(shown->groupCode()) : "");
 }
 
-ColumnTexts UserListModel::ColumnTextsOf(int column) const
+void UserListModel::ReadColumnTexts(int column, ColumnTexts& texts) const
 {
-    ColumnTexts texts;
+    texts.Clear();
     texts.Reserve(m_rows.size());
     for (int row = 0; row < rowCount(); ++row)
         texts.Add(CellView(row, column));
-    return texts;
 }
 
 int UserListModel::rowCount(const QModelIndex& parent) const

@@ -44,8 +44,8 @@ public:
     std::string CellText(int row, int column) const;
     // The same without a copy, valid while the person and the groups stay.
     std::string_view CellView(int row, int column) const;
-    // The texts of a column, row after row.
-    ColumnTexts ColumnTextsOf(int column) const;
+    // Replaces `texts` by the texts of a column, row after row.
+    void ReadColumnTexts(int column, ColumnTexts& texts) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -51,6 +51,12 @@ void ColumnTexts::Reserve(std::size_t rows)
     m_ends.reserve(rows);
 }
 
+void ColumnTexts::Clear()
+{
+    m_ends.clear();
+    m_bytes.clear();
+}
+
 void ColumnTexts::Add(std::string_view text)
 {
     m_bytes += text;
@@ -63,12 +69,7 @@ namespace {
 // then its length, or 16 for any longer text, as two big-endian numbers, so
 // that comparing them compares short texts whole and long ones as far as
 // they go; `rank` settles what the texts leave equal.
-struct SortRow {
-    std::uint64_t high;
-    std::uint64_t low;
-    std::uint32_t row;
-    std::uint32_t rank;
-};
+using SortRow = RowSorter::Row;
 
 constexpr std::size_t kKeyBytes = 15;
 
@@ -107,28 +108,36 @@ void SortRows(std::vector<SortRow>& rows, const ColumnTexts& texts, bool ascendi
 
 std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
 {
+    RowSorter sorter;
+    return sorter.Order(sortTexts, tieTexts, ascending);
+}
+
+const std::vector<std::size_t>& RowSorter::Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts,
+                                                 bool ascending)
+{
     const std::size_t count = sortTexts.size();
-    std::vector<SortRow> rows(count);
+    std::vector<SortRow>& rows = m_rows;
+    rows.resize(count);
     // Rows equal in the sort column go by their place among the tie column's
     // texts, rows equal in both by their row number.
     if (&tieTexts != &sortTexts) {
         for (std::size_t row = 0; row < count; ++row)
             rows[row] = MakeSortRow(tieTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
         SortRows(rows, tieTexts, ascending);
-        std::vector<std::uint32_t> tieRank(count);
+        m_tieRank.resize(count);
         for (std::size_t place = 0; place < count; ++place)
-            tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
+            m_tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
         for (std::size_t row = 0; row < count; ++row)
-            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), tieRank[row]);
+            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), m_tieRank[row]);
     } else {
         for (std::size_t row = 0; row < count; ++row)
             rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
     }
     SortRows(rows, sortTexts, ascending);
-    std::vector<std::size_t> order(count);
+    m_order.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        order[i] = rows[i].row;
-    return order;
+        m_order[i] = rows[i].row;
+    return m_order;
 }
 
 bool KeepsEveryRow(const std::vector<std::size_t>& order)

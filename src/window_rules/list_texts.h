@@ -5,6 +5,7 @@
 // group labels, the caption and the status-bar text.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     ColumnTexts(std::initializer_list<std::string_view> texts);
 
     void Reserve(std::size_t rows);
+    // Empties the texts, keeping the memory for the next ones.
+    void Clear();
     void Add(std::string_view text);
     std::size_t size() const { return m_ends.size(); }
     std::string_view operator[](std::size_t row) const
@@ -41,6 +44,27 @@ private:
 // column, bytes as unsigned values, and ties by their text in the column
 // clicked before; descending reverses both. Equal rows keep their order.
 std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
+
+// The same, keeping its working memory from one sort to the next: a list of
+// a million rows would otherwise touch some fifty megabytes of fresh pages
+// with every sort.
+class RowSorter {
+public:
+    // Pass the same texts twice when the tie column is the sort column.
+    const std::vector<std::size_t>& Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
+
+    struct Row {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t row;
+        std::uint32_t rank;
+    };
+
+private:
+    std::vector<Row> m_rows;
+    std::vector<std::uint32_t> m_tieRank;
+    std::vector<std::size_t> m_order;
+};
 
 // Whether `order` leaves every row where it is.
 bool KeepsEveryRow(const std::vector<std::size_t>& order);
