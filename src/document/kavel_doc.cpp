@@ -370,6 +370,62 @@ std::string CKavelDoc::MakeIdentifier()
     return code;
 }
 
+std::vector<std::string> CKavelDoc::MakeIdentifiers(std::size_t count)
+{
+    // One set of the codes in use instead of a pass over the book for each.
+    std::unordered_set<std::string> codes;
+    for (const auto& user : m_users)
+        codes.emplace(user->code());
+    for (const GroupRecord& group : m_groups)
+        codes.insert(group.code);
+    std::unordered_set<std::string>* const outer = m_codesBeingLoaded;
+    m_codesBeingLoaded = &codes;
+    std::vector<std::string> made;
+    made.reserve(count);
+    try {
+        while (made.size() < count)
+            made.push_back(MakeIdentifier());
+    } catch (...) {
+        m_codesBeingLoaded = outer;
+        throw;
+    }
+    m_codesBeingLoaded = outer;
+    return made;
+}
+
+void CKavelDoc::AddPeopleAndGroups(std::vector<GroupRecord> groups, std::vector<UserRecord> people)
+{
+    // The people are saved before anybody hears of them, so a failed save
+    // leaves nothing to take back but the records themselves.
+    const std::size_t before = m_users.size();
+    for (UserRecord& person : people)
+        m_users.push_back(std::make_unique<UserRecord>(std::move(person)));
+    try {
+        SaveUsers();
+    } catch (...) {
+        m_users.resize(before);
+        throw;
+    }
+    UserList added(std::make_move_iterator(m_users.begin() + static_cast<std::ptrdiff_t>(before)),
+                   std::make_move_iterator(m_users.end()));
+    m_users.resize(before);
+
+    for (GroupRecord& group : groups)
+        AddGroup(std::move(group));
+    std::vector<PersonId> ids;
+    ids.reserve(added.size());
+    for (std::size_t i = 0; i < added.size(); ++i)
+        ids.push_back(static_cast<PersonId>(m_slots.size() + i));
+    const ChangeNotice notice{DocumentChange::PeopleAdded, ids};
+    AboutToChange(notice);
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        m_slots.push_back(added[i].get());
+        m_users.push_back(std::move(added[i]));
+        m_ids.push_back(ids[i]);
+    }
+    Changed(notice);
+}
+
 bool CKavelDoc::IsCodeInUse(std::string_view code) const
 {
     if (m_codesBeingLoaded != nullptr)

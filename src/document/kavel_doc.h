@@ -105,6 +105,17 @@ public:
 
     // A new identifier that no person or group uses.
     std::string MakeIdentifier();
+    // `count` of them, differing from each other too.
+    std::vector<std::string> MakeIdentifiers(std::size_t count);
+
+    // --- an import ---
+
+    // Appends the groups, which [tree] already holds, and the people, and
+    // saves kavel.dat once. When the save fails it raises FileError and
+    // nothing changed: the people in memory stay as they were and the
+    // observers hear nothing. Otherwise they hear of each group and then of
+    // all the people at once.
+    void AddPeopleAndGroups(std::vector<GroupRecord> groups, std::vector<UserRecord> people);
 
 private:
     PersonId AppendPerson(std::unique_ptr<UserRecord> person);
