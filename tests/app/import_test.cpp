@@ -46,7 +46,10 @@ protected:
         m_previewAct = std::move(act);
         m_previewWaiter.setInterval(0);
         QObject::connect(&m_previewWaiter, &QTimer::timeout, [this] {
-            auto* preview = qobject_cast<CImportPreviewDlg*>(QApplication::activeModalWidget());
+            CImportPreviewDlg* preview = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<CImportPreviewDlg*>(widget); shown != nullptr && shown->isVisible())
+                    preview = shown;
             if (preview == nullptr || !m_previewAct)
                 return;
             m_previewWaiter.stop();
@@ -64,9 +67,16 @@ protected:
         QTest::mouseClick(preview.findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
     }
 
-    static QString Text(CImportPreviewDlg& preview, int label)
+    // A click on the box of a check box or radio button, which spans the
+    // dialog's width while its text does not.
+    static void ClickBox(QAbstractButton& button)
     {
-        return preview.findChild<QLabel*>(QString::number(label))->text();
+        QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button.height() / 2));
+    }
+
+    static std::string Text(CImportPreviewDlg& preview, int label)
+    {
+        return preview.findChild<QLabel*>(QString::number(label))->text().toStdString();
     }
 
     // The file menu's import, answering the file dialog with `file`.
@@ -183,7 +193,7 @@ TEST_F(ContactImport, ThePreviewCountsByTheChoicesAndCancelChangesNothing)
         auto* skip = preview.findChild<QCheckBox*>(QString::number(CImportPreviewDlg::kSkipDuplicatesCheck));
         EXPECT_TRUE(skip->isChecked());
         EXPECT_EQ(skip->text(), "重複する人を取り込まない(&D)");
-        QTest::mouseClick(skip, Qt::LeftButton);
+        ClickBox(*skip);
         EXPECT_EQ(Text(preview, CImportPreviewDlg::kCountLabel), "追加する人：3 人（ファイルの 3 人のうち）");
         Press(preview, QDialogButtonBox::Cancel);
     });
@@ -198,11 +208,11 @@ TEST_F(ContactImport, FilesOfPhonesAndOtherBooksComeInWithTheirFormatShown)
     struct Case {
         const char* fixture;
         const char* name;
-        QString source;
+        std::string source;
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"import/folded_qp_30.vcf", "a.vcf", "形式：vCard　文字コード：UTF-8", {"Taro", "山田花子", "Jiro"}},
+        {"import/folded_qp_30.vcf", "a.vcf", "形式：vCard　文字コード：UTF-8", {"Taro", "山田花子", "Shiro"}},
         {"import/phone_21_sjis.vcf", "b.vcf", "形式：vCard　文字コード：Shift_JIS", {"山田太郎", "髙橋一郎"}},
         {"import/thunderbird.csv", "c.csv", "形式：CSV (Thunderbird)　文字コード：UTF-8", {"Suzuki Hanako"}},
     };
@@ -249,9 +259,9 @@ TEST_F(ContactImport, TextsShiftJisCannotHoldAreMarkedOrTheirPeopleLeftOut)
             EXPECT_EQ(unheld->item(0, 1)->text(), "名前");
             EXPECT_EQ(unheld->item(1, 1)->text(), "住所");
             EXPECT_EQ(unheld->item(1, 2)->text(), "札幌😀");
-            QTest::mouseClick(preview.findChild<QRadioButton*>(QString::number(c.radio)), Qt::LeftButton);
+            ClickBox(*preview.findChild<QRadioButton*>(QString::number(c.radio)));
             EXPECT_EQ(Text(preview, CImportPreviewDlg::kCountLabel),
-                      QString("追加する人：%1 人（ファイルの 2 人のうち）").arg(c.names.size()));
+                      "追加する人：" + std::to_string(c.names.size()) + " 人（ファイルの 2 人のうち）");
             Press(preview, QDialogButtonBox::Ok);
         });
         dialogs.nextAnswers = {MessageAnswer::Ok};
