@@ -63,7 +63,7 @@ std::string ComposeAddress(const AddressParts& parts)
     if (std::any_of(all.begin(), all.end(), HasNonAscii)) {
         const std::string code = parts.postalCode.empty() ? std::string() : "〒" + parts.postalCode;
         const std::string town = parts.region + parts.locality + parts.street;
-        return JoinNonEmpty({code, parts.country, town, parts.extended, parts.poBox}, " ");
+        return JoinNonEmpty({parts.country, code, town, parts.extended, parts.poBox}, " ");
     }
     const std::string regionCode = JoinNonEmpty({parts.region, parts.postalCode}, " ");
     return JoinNonEmpty({parts.poBox, parts.extended, parts.street, parts.locality, regionCode, parts.country}, ", ");

@@ -36,8 +36,9 @@ struct AddressParts {
 };
 
 // One line: a Japanese address (one that holds any character outside ASCII)
-// as it is written on an envelope, "〒100-0001 東京都千代田区千代田1-1 ビル",
-// a Western one as "street, city, region code, country".
+// as it is written on an envelope, "〒100-0001 東京都千代田区千代田1-1 ビル"
+// (a country before it), a Western one as "street, city, region code,
+// country".
 std::string ComposeAddress(const AddressParts& parts);
 
 // M / F, male / female, 男 / 女, ♂ / ♀ and the like, in any ASCII case;

@@ -295,14 +295,15 @@ ContactSource ReadCsv(std::string_view bytes, const std::vector<KavelColumnTitle
     if (!layout)
         throw ContactFormatError(kUnknownHeader);
     source.format = layout->format;
-    source.mappings = layout->columns;
 
     std::map<std::string, std::size_t> columnOf;
     for (std::size_t column = 0; column < header.size(); ++column)
         columnOf.emplace(TrimBlanks(header[column]), column);
-    std::set<std::size_t> read;  // the columns the layout takes
+    std::map<std::size_t, FieldMapping> read;  // the columns the layout takes, in file order
     for (const FieldMapping& mapping : layout->columns)
-        read.insert(columnOf.at(mapping.source));
+        read.emplace(columnOf.at(mapping.source), mapping);
+    for (const auto& [column, mapping] : read)
+        source.mappings.push_back(mapping);
 
     std::vector<bool> leftOver;  // per column: some row has a cell there the layout does not read
     for (std::size_t index = 1; index < rows.size(); ++index) {

@@ -218,9 +218,11 @@ std::string AppleLabel(std::string_view label)
 
 bool IsIgnored(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 11> names = {
+    // What a program or a phone records about its own copy: ids, versions,
+    // Apple's address layout code, a phone's group number.
+    static constexpr std::array<std::string_view, 13> names = {
         "VERSION", "PRODID", "REV", "CLIENTPIDMAP", "PROFILE", "SOURCE", "NAME", "KIND",
-        "X-ABUID", "X-IRMC-LUID", "X-ABSHOWAS"};
+        "X-ABUID", "X-ABADR", "X-ABSHOWAS", "X-IRMC-LUID", "X-GNO"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -434,7 +436,7 @@ private:
         for (std::string& piece : SplitValue(value, ','))
             for (std::string& name : IsVersion21() ? SplitValue(piece, ';') : std::vector<std::string>{piece})
                 if (!TrimBlanks(name).empty())
-                    names.emplace_back(TrimBlanks(name));
+                    names.push_back(std::move(name));
         if (names.empty())
             return true;
         m_log.Mapped("CATEGORIES", ContactField::Group);
