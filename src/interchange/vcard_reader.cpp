@@ -163,11 +163,11 @@ std::optional<Property> ParseLine(std::string_view line, bool caretEscapes)
         const std::string_view part = head.substr(start, cuts[index] - start);
         start = cuts[index] + 1;
         if (index == 0) {
-            const std::string_view name = TrimBlanks(part);
+            const std::string name = SanitizeUtf8(TrimBlanks(part));
             const std::size_t dot = name.find('.');
-            if (dot != std::string_view::npos)
+            if (dot != std::string::npos)
                 property.group = name.substr(0, dot);
-            property.name = Upper(name.substr(dot == std::string_view::npos ? 0 : dot + 1));
+            property.name = Upper(name.substr(dot == std::string::npos ? 0 : dot + 1));
             continue;
         }
         const std::size_t equals = part.find('=');
@@ -182,6 +182,11 @@ std::optional<Property> ParseLine(std::string_view line, bool caretEscapes)
         }
         property.parameters.push_back(std::move(parameter));
     }
+    // Parameter values (an address's LABEL) are text in the value's charset.
+    const Parameter* charset = property.Find("CHARSET");
+    const Charset textCharset = charset != nullptr ? CharsetNamed(charset->value) : Charset::Unknown;
+    for (Parameter& parameter : property.parameters)
+        parameter.value = DecodeText(parameter.value, textCharset);
     return property;
 }
 
@@ -358,7 +363,8 @@ private:
         if (name == "URL")
             return Set(name, ContactField::Url, m_contact.url, UnescapeText(value), m_haveUrl);
         if (name == "TEL")
-            return Set(name, ContactField::Phone, m_contact.phone, PhoneNumber(UnescapeText(value)), m_havePhone);
+            return Set(name, ContactField::Phone, m_contact.phone, PhoneNumber(property, UnescapeText(value)),
+                       m_havePhone);
         if (name == "ADR") {
             if (m_address)
                 return false;
@@ -385,7 +391,7 @@ private:
             return AddCategories(value);
         if (name == "X-GN") {
             m_log.Mapped(name, ContactField::Group);
-            if (m_phoneGroup.empty())
+            if (m_phoneGroup.empty() && !TrimBlanks(value).empty())
                 m_phoneGroup = UnescapeText(value);
             return true;
         }
@@ -416,9 +422,11 @@ private:
         return true;
     }
 
-    static std::string PhoneNumber(std::string number)
+    // A number given as a URI ("tel:+81-3-...") without its scheme.
+    static std::string PhoneNumber(const Property& property, std::string number)
     {
-        if (number.size() >= 4 && Upper(number.substr(0, 4)) == "TEL:")
+        const Parameter* valueType = property.Find("VALUE");
+        if (valueType != nullptr && Upper(valueType->value) == "URI" && Upper(number.substr(0, 4)) == "TEL:")
             number.erase(0, 4);
         return number;
     }
