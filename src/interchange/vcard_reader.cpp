@@ -391,7 +391,7 @@ private:
             return AddCategories(value);
         if (name == "X-GN") {
             m_log.Mapped(name, ContactField::Group);
-            if (m_phoneGroup.empty() && !TrimBlanks(value).empty())
+            if (m_phoneGroup.empty())
                 m_phoneGroup = UnescapeText(value);
             return true;
         }
@@ -443,7 +443,7 @@ private:
         std::vector<std::string> names;
         for (std::string& piece : SplitValue(value, ','))
             for (std::string& name : IsVersion21() ? SplitValue(piece, ';') : std::vector<std::string>{piece})
-                if (!TrimBlanks(name).empty())
+                if (!name.empty())
                     names.push_back(std::move(name));
         if (names.empty())
             return true;

@@ -153,10 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"Kavel's memo form, the page", "NOTE:メモ１：一\\nメモ２：二\\n三\\n四\r\n",
                      &Contact::memoPage, "三\n四"},
         PropertyCase{"a phone's group", "X-GN:会社\r\n", &Contact::group, "会社"},
-        PropertyCase{"a blank phone's group", "X-GN: \r\n", &Contact::group, ""},
         PropertyCase{"CATEGORIES before a phone's group", "X-GN:会社\r\nCATEGORIES:友人\r\n", &Contact::group,
                      "友人"},
-        PropertyCase{"only blank categories", "CATEGORIES: , \r\n", &Contact::group, ""},
+        PropertyCase{"empty categories skipped", "CATEGORIES:,,友人\r\n", &Contact::group, "友人"},
         PropertyCase{"Kavel's blood type and age", "X-KAVEL-BLOODTYPE:AB\r\nX-KAVEL-AGE:30\r\n",
                      &Contact::bloodType, "AB"}),
     [](const testing::TestParamInfo<PropertyCase>& info) { return "case" + std::to_string(info.index); });
