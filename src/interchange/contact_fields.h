@@ -12,6 +12,9 @@
 
 namespace kavel::interchange {
 
+// The parts that are not empty, with `glue` between them.
+std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view glue);
+
 // Family name first, as Japanese names are written: the non-empty parts
 // joined by one blank.
 std::string ComposeName(std::string_view family, std::string_view given, std::string_view middle = {});

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,17 +14,9 @@
 namespace kavel::interchange {
 namespace {
 
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
-
 bool EqualsNoCase(std::string_view text, std::string_view upper)
 {
-    return Upper(TrimBlanks(text)) == upper;
+    return AsciiUpper(TrimBlanks(text)) == upper;
 }
 
 // The physical lines of `text`, split at CR LF, LF or a lone CR.
@@ -77,13 +68,13 @@ struct Property {
     bool HasBare(std::string_view word) const
     {
         return std::any_of(parameters.begin(), parameters.end(), [&](const Parameter& parameter) {
-            return parameter.name.empty() && Upper(parameter.value) == word;
+            return parameter.name.empty() && AsciiUpper(parameter.value) == word;
         });
     }
     std::string Encoding() const
     {
         if (const Parameter* encoding = Find("ENCODING"))
-            return Upper(encoding->value);
+            return AsciiUpper(encoding->value);
         for (const std::string_view bare : {"QUOTED-PRINTABLE", "BASE64"})
             if (HasBare(bare))
                 return std::string(bare);
@@ -94,7 +85,7 @@ struct Property {
     {
         const std::string encoding = Encoding();
         const Parameter* valueType = Find("VALUE");
-        return encoding == "B" || encoding == "BASE64" || (valueType != nullptr && Upper(valueType->value) == "BINARY");
+        return encoding == "B" || encoding == "BASE64" || (valueType != nullptr && AsciiUpper(valueType->value) == "BINARY");
     }
     // The TYPE values and bare parameters that say what kind of value it is.
     std::vector<std::string> Types() const
@@ -104,9 +95,9 @@ struct Property {
             if (parameter.name == "TYPE") {
                 for (const std::string& type : SplitOn(parameter.value, ","))
                     if (!type.empty())
-                        types.push_back(Upper(type));
+                        types.push_back(AsciiUpper(type));
             } else if (parameter.name.empty()) {
-                const std::string word = Upper(parameter.value);
+                const std::string word = AsciiUpper(parameter.value);
                 if (word != "QUOTED-PRINTABLE" && word != "BASE64" && word != "8BIT" && word != "7BIT" && !word.empty())
                     types.push_back(word);
             }
@@ -167,7 +158,7 @@ std::optional<Property> ParseLine(std::string_view line, bool caretEscapes)
             const std::size_t dot = name.find('.');
             if (dot != std::string::npos)
                 property.group = name.substr(0, dot);
-            property.name = Upper(name.substr(dot == std::string::npos ? 0 : dot + 1));
+            property.name = AsciiUpper(name.substr(dot == std::string::npos ? 0 : dot + 1));
             continue;
         }
         const std::size_t equals = part.find('=');
@@ -175,7 +166,7 @@ std::optional<Property> ParseLine(std::string_view line, bool caretEscapes)
         if (equals == std::string_view::npos) {
             parameter.value = TrimBlanks(part);
         } else {
-            parameter.name = Upper(TrimBlanks(part.substr(0, equals)));
+            parameter.name = AsciiUpper(TrimBlanks(part.substr(0, equals)));
             parameter.value = Unquote(part.substr(equals + 1));
             if (caretEscapes)
                 parameter.value = DecodeParamValue(parameter.value);
@@ -288,7 +279,7 @@ public:
         const std::string value = Decode(property);
         if (name == "X-ABLABEL") {
             if (!property.group.empty())
-                m_appleLabels[Upper(property.group)] = AppleLabel(UnescapeText(value));
+                m_appleLabels[AsciiUpper(property.group)] = AppleLabel(UnescapeText(value));
             return;
         }
         if (!AddField(property, value))
@@ -312,7 +303,7 @@ public:
         if (!m_categories)
             m_contact.group = m_phoneGroup;
         for (PendingExtra& extra : m_extras) {
-            const auto apple = m_appleLabels.find(Upper(extra.group));
+            const auto apple = m_appleLabels.find(AsciiUpper(extra.group));
             if (!extra.group.empty() && apple != m_appleLabels.end())
                 extra.label = extra.name + " (" + apple->second + ")";
             m_contact.extras.emplace_back(std::move(extra.label), std::move(extra.value));
@@ -426,7 +417,7 @@ private:
     static std::string PhoneNumber(const Property& property, std::string number)
     {
         const Parameter* valueType = property.Find("VALUE");
-        if (valueType != nullptr && Upper(valueType->value) == "URI" && Upper(number.substr(0, 4)) == "TEL:")
+        if (valueType != nullptr && AsciiUpper(valueType->value) == "URI" && AsciiUpper(number.substr(0, 4)) == "TEL:")
             number.erase(0, 4);
         return number;
     }
@@ -454,9 +445,7 @@ private:
             m_contact.group = names.front();
             first = 1;
         }
-        std::string rest;
-        for (std::size_t i = first; i < names.size(); ++i)
-            rest += (rest.empty() ? "" : ", ") + names[i];
+        const std::string rest = JoinNonEmpty({names.begin() + static_cast<std::ptrdiff_t>(first), names.end()}, ", ");
         if (!rest.empty())
             m_extras.push_back({{}, "CATEGORIES", "CATEGORIES", rest});
         return true;
@@ -522,7 +511,7 @@ bool LooksLikeVCard(std::string_view text)
     if (start == std::string_view::npos)
         return false;
     const std::string_view head = text.substr(start, 11);
-    return Upper(head) == "BEGIN:VCARD";
+    return AsciiUpper(head) == "BEGIN:VCARD";
 }
 
 ContactSource ReadVCards(std::string_view text, bool hadBom)
