@@ -1,19 +1,26 @@
 #include "interchange/contact_fields.h"
 
+#include "interchange/text_encoding.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <initializer_list>
 
 namespace kavel::interchange {
 namespace {
 
 constexpr std::string_view kFullWidthSpace = "\u3000";
 
-std::string JoinNonEmpty(std::initializer_list<std::string_view> parts, std::string_view glue)
+bool HasNonAscii(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+}
+
+}  // namespace
+
+std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view glue)
 {
     std::string joined;
-    for (const std::string_view part : parts) {
+    for (const std::string& part : parts) {
         if (part.empty())
             continue;
         if (!joined.empty())
@@ -23,24 +30,9 @@ std::string JoinNonEmpty(std::initializer_list<std::string_view> parts, std::str
     return joined;
 }
 
-bool HasNonAscii(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
-}
-
-std::string AsciiLower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-}  // namespace
-
 std::string ComposeName(std::string_view family, std::string_view given, std::string_view middle)
 {
-    return JoinNonEmpty({family, given, middle}, " ");
+    return JoinNonEmpty({std::string(family), std::string(given), std::string(middle)}, " ");
 }
 
 NameParts SplitName(std::string_view name)
@@ -63,7 +55,7 @@ std::string ComposeAddress(const AddressParts& parts)
     if (std::any_of(all.begin(), all.end(), HasNonAscii)) {
         const std::string code = parts.postalCode.empty() ? std::string() : "〒" + parts.postalCode;
         const std::string town = parts.region + parts.locality + parts.street;
-        return JoinNonEmpty({code, parts.country, town, parts.extended, parts.poBox}, " ");
+        return JoinNonEmpty({parts.country, code, town, parts.extended, parts.poBox}, " ");
     }
     const std::string regionCode = JoinNonEmpty({parts.region, parts.postalCode}, " ");
     return JoinNonEmpty({parts.poBox, parts.extended, parts.street, parts.locality, regionCode, parts.country}, ", ");
@@ -71,9 +63,9 @@ std::string ComposeAddress(const AddressParts& parts)
 
 ContactSex ParseSex(std::string_view text)
 {
-    const std::string word = AsciiLower(TrimBlanks(text));
-    static constexpr std::array<std::string_view, 5> male = {"m", "male", "男", "男性", "♂"};
-    static constexpr std::array<std::string_view, 5> female = {"f", "female", "女", "女性", "♀"};
+    const std::string word = AsciiUpper(TrimBlanks(text));
+    static constexpr std::array<std::string_view, 5> male = {"M", "MALE", "男", "男性", "♂"};
+    static constexpr std::array<std::string_view, 5> female = {"F", "FEMALE", "女", "女性", "♀"};
     if (std::find(male.begin(), male.end(), word) != male.end())
         return ContactSex::Male;
     if (std::find(female.begin(), female.end(), word) != female.end())

@@ -12,6 +12,9 @@
 
 namespace kavel::interchange {
 
+// The parts that are not empty, with `glue` between them.
+std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view glue);
+
 // Family name first, as Japanese names are written: the non-empty parts
 // joined by one blank.
 std::string ComposeName(std::string_view family, std::string_view given, std::string_view middle = {});
@@ -36,8 +39,9 @@ struct AddressParts {
 };
 
 // One line: a Japanese address (one that holds any character outside ASCII)
-// as it is written on an envelope, "〒100-0001 東京都千代田区千代田1-1 ビル",
-// a Western one as "street, city, region code, country".
+// as it is written on an envelope, "〒100-0001 東京都千代田区千代田1-1 ビル"
+// (a country before it), a Western one as "street, city, region code,
+// country".
 std::string ComposeAddress(const AddressParts& parts);
 
 // M / F, male / female, 男 / 女, ♂ / ♀ and the like, in any ASCII case;

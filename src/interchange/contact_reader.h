@@ -36,7 +36,9 @@ struct ContactSource {
     SourceEncoding encoding = SourceEncoding::Utf8;
     std::vector<Contact> contacts;
     std::vector<FieldMapping> mappings;  // in file order, each source once
-    std::vector<std::string> unmapped;   // columns or properties kept as extras
+    // Columns or properties that fill no field, in file order, each once:
+    // their values are kept as extras, or skipped when they are pictures.
+    std::vector<std::string> unmapped;
 };
 
 // A file that is neither: no card, or a CSV header no layout matches. The

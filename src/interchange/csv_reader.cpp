@@ -59,10 +59,7 @@ std::string FirstOfMany(const Cells& cells, const std::string& title, Contact& c
     if (cell.find(kGoogleSeparator) == std::string::npos)
         return cell;
     std::vector<std::string> values = SplitOn(cell, kGoogleSeparator);
-    std::string rest;
-    for (std::size_t i = 1; i < values.size(); ++i)
-        if (!values[i].empty())
-            rest += (rest.empty() ? "" : " ::: ") + values[i];
+    const std::string rest = JoinNonEmpty({values.begin() + 1, values.end()}, " ::: ");
     if (!rest.empty())
         contact.extras.emplace_back(title, rest);
     return values.front();
@@ -72,19 +69,14 @@ std::string FirstOfMany(const Cells& cells, const std::string& title, Contact& c
 // "* starred"); the others are kept as an extra.
 std::string GroupOfLabels(const std::string& title, const std::string& cell, Contact& contact)
 {
-    std::string group;
-    std::string rest;
-    for (const std::string& label : SplitOn(cell, kGoogleSeparator)) {
-        if (label.empty() || label.starts_with('*'))
-            continue;
-        if (group.empty())
-            group = label;
-        else
-            rest += (rest.empty() ? "" : " ::: ") + label;
-    }
+    std::vector<std::string> labels = SplitOn(cell, kGoogleSeparator);
+    std::erase_if(labels, [](const std::string& label) { return label.empty() || label.starts_with('*'); });
+    if (labels.empty())
+        return {};
+    const std::string rest = JoinNonEmpty({labels.begin() + 1, labels.end()}, " ::: ");
     if (!rest.empty())
         contact.extras.emplace_back(title, rest);
-    return group;
+    return labels.front();
 }
 
 std::vector<FieldMapping> Present(const std::set<std::string>& header, std::vector<FieldMapping> mappings)
@@ -120,7 +112,7 @@ Layout ThunderbirdLayout(const std::set<std::string>& header)
                 contact.extras.emplace_back(title, std::move(number));
         }
         AddressParts address;
-        address.street = ComposeName(cells.Get("Home Address"), cells.Get("Home Address 2"));
+        address.street = JoinNonEmpty({cells.Get("Home Address"), cells.Get("Home Address 2")}, " ");
         address.locality = cells.Get("Home City");
         address.region = cells.Get("Home State");
         address.postalCode = cells.Get("Home ZipCode");
@@ -295,14 +287,15 @@ ContactSource ReadCsv(std::string_view bytes, const std::vector<KavelColumnTitle
     if (!layout)
         throw ContactFormatError(kUnknownHeader);
     source.format = layout->format;
-    source.mappings = layout->columns;
 
     std::map<std::string, std::size_t> columnOf;
     for (std::size_t column = 0; column < header.size(); ++column)
         columnOf.emplace(TrimBlanks(header[column]), column);
-    std::set<std::size_t> read;  // the columns the layout takes
+    std::map<std::size_t, FieldMapping> read;  // the columns the layout takes, in file order
     for (const FieldMapping& mapping : layout->columns)
-        read.insert(columnOf.at(mapping.source));
+        read.emplace(columnOf.at(mapping.source), mapping);
+    for (const auto& [column, mapping] : read)
+        source.mappings.push_back(mapping);
 
     std::vector<bool> leftOver;  // per column: some row has a cell there the layout does not read
     for (std::size_t index = 1; index < rows.size(); ++index) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace kavel::interchange {
 namespace {
@@ -38,15 +37,16 @@ std::size_t SequenceLengthAt(std::string_view text, std::size_t pos)
     return length;
 }
 
-std::string Upper(std::string_view text)
+}  // namespace
+
+std::string AsciiUpper(std::string_view text)
 {
     std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return upper;
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view bytes)
 {
@@ -94,7 +94,7 @@ std::string Latin1ToUtf8(std::string_view bytes)
 
 Charset CharsetNamed(std::string_view name)
 {
-    const std::string upper = Upper(name);
+    const std::string upper = AsciiUpper(name);
     static constexpr std::array<std::string_view, 8> cp932Names = {
         "SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS", "CP932", "MS932", "WINDOWS-31J", "CSWINDOWS31J"};
     if (std::find(cp932Names.begin(), cp932Names.end(), upper) != cp932Names.end())

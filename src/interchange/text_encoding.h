@@ -19,6 +19,10 @@ std::string SanitizeUtf8(std::string_view bytes);
 // ISO-8859-1: every byte is the code point of the same number.
 std::string Latin1ToUtf8(std::string_view bytes);
 
+// The ASCII letters of `text` in upper case, every other byte as it is (a
+// UTF-8 text stays UTF-8).
+std::string AsciiUpper(std::string_view text);
+
 // The encodings a file or a vCard CHARSET parameter may name.
 enum class Charset { Utf8, Cp932, Latin1, Unknown };
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,17 +14,9 @@
 namespace kavel::interchange {
 namespace {
 
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
-
 bool EqualsNoCase(std::string_view text, std::string_view upper)
 {
-    return Upper(TrimBlanks(text)) == upper;
+    return AsciiUpper(TrimBlanks(text)) == upper;
 }
 
 // The physical lines of `text`, split at CR LF, LF or a lone CR.
@@ -77,13 +68,13 @@ struct Property {
     bool HasBare(std::string_view word) const
     {
         return std::any_of(parameters.begin(), parameters.end(), [&](const Parameter& parameter) {
-            return parameter.name.empty() && Upper(parameter.value) == word;
+            return parameter.name.empty() && AsciiUpper(parameter.value) == word;
         });
     }
     std::string Encoding() const
     {
         if (const Parameter* encoding = Find("ENCODING"))
-            return Upper(encoding->value);
+            return AsciiUpper(encoding->value);
         for (const std::string_view bare : {"QUOTED-PRINTABLE", "BASE64"})
             if (HasBare(bare))
                 return std::string(bare);
@@ -94,7 +85,7 @@ struct Property {
     {
         const std::string encoding = Encoding();
         const Parameter* valueType = Find("VALUE");
-        return encoding == "B" || encoding == "BASE64" || (valueType != nullptr && Upper(valueType->value) == "BINARY");
+        return encoding == "B" || encoding == "BASE64" || (valueType != nullptr && AsciiUpper(valueType->value) == "BINARY");
     }
     // The TYPE values and bare parameters that say what kind of value it is.
     std::vector<std::string> Types() const
@@ -104,9 +95,9 @@ struct Property {
             if (parameter.name == "TYPE") {
                 for (const std::string& type : SplitOn(parameter.value, ","))
                     if (!type.empty())
-                        types.push_back(Upper(type));
+                        types.push_back(AsciiUpper(type));
             } else if (parameter.name.empty()) {
-                const std::string word = Upper(parameter.value);
+                const std::string word = AsciiUpper(parameter.value);
                 if (word != "QUOTED-PRINTABLE" && word != "BASE64" && word != "8BIT" && word != "7BIT" && !word.empty())
                     types.push_back(word);
             }
@@ -163,11 +154,11 @@ std::optional<Property> ParseLine(std::string_view line, bool caretEscapes)
         const std::string_view part = head.substr(start, cuts[index] - start);
         start = cuts[index] + 1;
         if (index == 0) {
-            const std::string_view name = TrimBlanks(part);
+            const std::string name = SanitizeUtf8(TrimBlanks(part));
             const std::size_t dot = name.find('.');
-            if (dot != std::string_view::npos)
+            if (dot != std::string::npos)
                 property.group = name.substr(0, dot);
-            property.name = Upper(name.substr(dot == std::string_view::npos ? 0 : dot + 1));
+            property.name = AsciiUpper(name.substr(dot == std::string::npos ? 0 : dot + 1));
             continue;
         }
         const std::size_t equals = part.find('=');
@@ -175,13 +166,18 @@ std::optional<Property> ParseLine(std::string_view line, bool caretEscapes)
         if (equals == std::string_view::npos) {
             parameter.value = TrimBlanks(part);
         } else {
-            parameter.name = Upper(TrimBlanks(part.substr(0, equals)));
+            parameter.name = AsciiUpper(TrimBlanks(part.substr(0, equals)));
             parameter.value = Unquote(part.substr(equals + 1));
             if (caretEscapes)
                 parameter.value = DecodeParamValue(parameter.value);
         }
         property.parameters.push_back(std::move(parameter));
     }
+    // Parameter values (an address's LABEL) are text in the value's charset.
+    const Parameter* charset = property.Find("CHARSET");
+    const Charset textCharset = charset != nullptr ? CharsetNamed(charset->value) : Charset::Unknown;
+    for (Parameter& parameter : property.parameters)
+        parameter.value = DecodeText(parameter.value, textCharset);
     return property;
 }
 
@@ -218,9 +214,11 @@ std::string AppleLabel(std::string_view label)
 
 bool IsIgnored(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 11> names = {
+    // What a program or a phone records about its own copy: ids, versions,
+    // Apple's address layout code, a phone's group number.
+    static constexpr std::array<std::string_view, 13> names = {
         "VERSION", "PRODID", "REV", "CLIENTPIDMAP", "PROFILE", "SOURCE", "NAME", "KIND",
-        "X-ABUID", "X-IRMC-LUID", "X-ABSHOWAS"};
+        "X-ABUID", "X-ABADR", "X-ABSHOWAS", "X-IRMC-LUID", "X-GNO"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -281,7 +279,7 @@ public:
         const std::string value = Decode(property);
         if (name == "X-ABLABEL") {
             if (!property.group.empty())
-                m_appleLabels[Upper(property.group)] = AppleLabel(UnescapeText(value));
+                m_appleLabels[AsciiUpper(property.group)] = AppleLabel(UnescapeText(value));
             return;
         }
         if (!AddField(property, value))
@@ -305,7 +303,7 @@ public:
         if (!m_categories)
             m_contact.group = m_phoneGroup;
         for (PendingExtra& extra : m_extras) {
-            const auto apple = m_appleLabels.find(Upper(extra.group));
+            const auto apple = m_appleLabels.find(AsciiUpper(extra.group));
             if (!extra.group.empty() && apple != m_appleLabels.end())
                 extra.label = extra.name + " (" + apple->second + ")";
             m_contact.extras.emplace_back(std::move(extra.label), std::move(extra.value));
@@ -356,7 +354,8 @@ private:
         if (name == "URL")
             return Set(name, ContactField::Url, m_contact.url, UnescapeText(value), m_haveUrl);
         if (name == "TEL")
-            return Set(name, ContactField::Phone, m_contact.phone, PhoneNumber(UnescapeText(value)), m_havePhone);
+            return Set(name, ContactField::Phone, m_contact.phone, PhoneNumber(property, UnescapeText(value)),
+                       m_havePhone);
         if (name == "ADR") {
             if (m_address)
                 return false;
@@ -414,9 +413,11 @@ private:
         return true;
     }
 
-    static std::string PhoneNumber(std::string number)
+    // A number given as a URI ("tel:+81-3-...") without its scheme.
+    static std::string PhoneNumber(const Property& property, std::string number)
     {
-        if (number.size() >= 4 && Upper(number.substr(0, 4)) == "TEL:")
+        const Parameter* valueType = property.Find("VALUE");
+        if (valueType != nullptr && AsciiUpper(valueType->value) == "URI" && AsciiUpper(number.substr(0, 4)) == "TEL:")
             number.erase(0, 4);
         return number;
     }
@@ -433,8 +434,8 @@ private:
         std::vector<std::string> names;
         for (std::string& piece : SplitValue(value, ','))
             for (std::string& name : IsVersion21() ? SplitValue(piece, ';') : std::vector<std::string>{piece})
-                if (!TrimBlanks(name).empty())
-                    names.emplace_back(TrimBlanks(name));
+                if (!name.empty())
+                    names.push_back(std::move(name));
         if (names.empty())
             return true;
         m_log.Mapped("CATEGORIES", ContactField::Group);
@@ -444,9 +445,7 @@ private:
             m_contact.group = names.front();
             first = 1;
         }
-        std::string rest;
-        for (std::size_t i = first; i < names.size(); ++i)
-            rest += (rest.empty() ? "" : ", ") + names[i];
+        const std::string rest = JoinNonEmpty({names.begin() + static_cast<std::ptrdiff_t>(first), names.end()}, ", ");
         if (!rest.empty())
             m_extras.push_back({{}, "CATEGORIES", "CATEGORIES", rest});
         return true;
@@ -512,7 +511,7 @@ bool LooksLikeVCard(std::string_view text)
     if (start == std::string_view::npos)
         return false;
     const std::string_view head = text.substr(start, 11);
-    return Upper(head) == "BEGIN:VCARD";
+    return AsciiUpper(head) == "BEGIN:VCARD";
 }
 
 ContactSource ReadVCards(std::string_view text, bool hadBom)

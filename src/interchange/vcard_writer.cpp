@@ -84,7 +84,8 @@ void WriteCard(std::string& out, const Contact& contact)
     card.Text(kAgeProperty, contact.age);
     card.Text("UID", contact.code);
     for (const auto& [label, value] : contact.extras)
-        card.Line(std::string(kExtraProperty) + ';' + std::string(kExtraLabelParameter) + "=\""
+        if (!value.empty())
+            card.Line(std::string(kExtraProperty) + ';' + std::string(kExtraLabelParameter) + "=\""
                   + EncodeParamValue(label) + "\":" + EscapeText(value));
     card.Line("END:VCARD");
 }

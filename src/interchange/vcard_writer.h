@@ -10,8 +10,8 @@
 //   NOTE (memo 1, memo 2 and the memo page in the form vcard_text.h
 //   describes), CATEGORIES (the group), GENDER (M, F, or U when not stated:
 //   always written), X-KAVEL-BLOODTYPE, X-KAVEL-AGE, UID (the code as given),
-//   and one X-KAVEL-EXTRA;X-LABEL="<label>":<value> per extra, so that
-//   whatever an import kept as an extra comes back as one.
+//   and one X-KAVEL-EXTRA;X-LABEL="<label>":<value> per extra with a value,
+//   so that whatever an import kept as an extra comes back as one.
 
 #include "interchange/contact.h"
 
