@@ -24,7 +24,8 @@ QString Utf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QTableWidget* NewTable(int control, const QStringList& headers)
+// A table of texts, one line a row, tall enough for `rows` rows.
+QTableWidget* NewTable(int control, const QStringList& headers, int rows)
 {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
     table->setObjectName(QString::number(control));
@@ -32,8 +33,12 @@ QTableWidget* NewTable(int control, const QStringList& headers)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
+    const int rowHeight = table->fontMetrics().height() + 6;
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + rows * rowHeight + 4);
     return table;
 }
 
@@ -75,7 +80,7 @@ void CImportPreviewDlg::CreateControls()
 
     auto* mappingBox = NewSection("項目の対応", true);
     auto* mappingLayout = new QVBoxLayout(mappingBox);
-    QTableWidget* mappings = NewTable(kMappingTable, {"ファイルの項目", "取り込み先"});
+    QTableWidget* mappings = NewTable(kMappingTable, {"ファイルの項目", "取り込み先"}, 6);
     for (const interchange::FieldMapping& mapping : m_plan.Mappings()) {
         const bool code = mapping.target == interchange::ContactField::Code;
         AddRow(*mappings, {Utf8(mapping.source),
@@ -91,13 +96,13 @@ void CImportPreviewDlg::CreateControls()
     auto* groupLayout = new QVBoxLayout(groupBox);
     auto* groups = new QListWidget;
     groups->setObjectName(QString::number(kNewGroupList));
-    groups->setMaximumHeight(80);
+    groups->setMaximumHeight(groups->fontMetrics().height() * 4 + 8);
     groupLayout->addWidget(groups);
     layout->addWidget(groupBox);
 
     auto* duplicateBox = NewSection("重複している可能性のある人（名前とメールアドレスが同じ）", !m_plan.Duplicates().empty());
     auto* duplicateLayout = new QVBoxLayout(duplicateBox);
-    QTableWidget* duplicates = NewTable(kDuplicateTable, {"名前", "メールアドレス"});
+    QTableWidget* duplicates = NewTable(kDuplicateTable, {"名前", "メールアドレス"}, 3);
     for (const ImportPlan::Duplicate& duplicate : m_plan.Duplicates())
         AddRow(*duplicates, {Utf8(duplicate.name), Utf8(duplicate.mail)});
     duplicateLayout->addWidget(duplicates);
@@ -113,7 +118,7 @@ void CImportPreviewDlg::CreateControls()
 
     auto* unheldBox = NewSection("Shift_JIS で表せない文字を含む項目", !m_plan.UnheldTexts().empty());
     auto* unheldLayout = new QVBoxLayout(unheldBox);
-    QTableWidget* unheld = NewTable(kUnheldTable, {"人", "項目", "内容"});
+    QTableWidget* unheld = NewTable(kUnheldTable, {"人", "項目", "内容"}, 3);
     for (const ImportPlan::Unheld& text : m_plan.UnheldTexts())
         AddRow(*unheld, {Utf8(text.person), Utf8(text.field), Utf8(text.text)});
     unheld->resizeColumnToContents(0);
@@ -139,7 +144,8 @@ void CImportPreviewDlg::CreateControls()
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setMinimumWidth(520);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    setMinimumWidth(560);
 }
 
 void CImportPreviewDlg::ShowChoices()
