@@ -144,7 +144,7 @@ void BM_EditPersonToTheSavedFile(benchmark::State& state)
 }
 BENCHMARK(BM_EditPersonToTheSavedFile)->Unit(benchmark::kMillisecond);
 
-// Both writers over the list of everybody, as the export command runs them,
+// The three writers over the list of everybody, as the export command runs them,
 // without the file dialog, the question and the pause that keeps the full
 // bar in view.
 void BM_ExportEverybody(benchmark::State& state)
@@ -154,19 +154,22 @@ void BM_ExportEverybody(benchmark::State& state)
     } progress;
     LargeAddressBook::Get();
     Window window;
-    const kavel::ShownList shown(window.frame->GetListView()->model());
-    const bool csv = state.range(0) == 1;
-    const std::string path = LargeAddressBook::Get().folder() + (csv ? "/export.csv" : "/export.htm");
+    const kavel::ShownList shown(window.frame->GetListView()->model(), window.doc);
+    const char* const kinds[] = {"htm", "csv", "vcf"};
+    const std::string kind = kinds[state.range(0)];
+    const std::string path = LargeAddressBook::Get().folder() + "/export." + kind;
     for (auto _ : state) {
         kavel::CDisplayDataExporter exporter;
-        if (csv)
+        if (kind == "csv")
             exporter.WriteCsv(shown, path, progress);
+        else if (kind == "vcf")
+            exporter.WriteVCard(shown, path, progress);
         else
             exporter.WriteHtml(shown, path, progress);
     }
-    state.SetLabel(csv ? "csv" : "html");
+    state.SetLabel(kind);
 }
-BENCHMARK(BM_ExportEverybody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportEverybody)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,7 +13,10 @@
 #include <QProgressDialog>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kavel {
 

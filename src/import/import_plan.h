@@ -44,6 +44,13 @@ public:
     static std::optional<ImportPlan> Make(interchange::ContactSource source, const CKavelDoc& doc,
                                           const ImportStep& step = {});
 
+    // PeopleToAdd points into the plan's own people: a move keeps them, a
+    // copy would not.
+    ImportPlan(ImportPlan&&) noexcept = default;
+    ImportPlan& operator=(ImportPlan&&) noexcept = default;
+    ImportPlan(const ImportPlan&) = delete;
+    ImportPlan& operator=(const ImportPlan&) = delete;
+
     const std::string& FormatName() const { return m_formatName; }
     const std::string& EncodingName() const { return m_encodingName; }
     const std::vector<interchange::FieldMapping>& Mappings() const { return m_source.mappings; }

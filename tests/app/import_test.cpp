@@ -372,11 +372,18 @@ TEST_F(ContactImport, AFileThatIsNoAddressBookIsRefusedWithAReason)
 {
     Open();
     Write("notes.csv", "just,some\r\nwords,here\r\n");
+    const test::TempFolder elsewhere;
+    const std::string huge = elsewhere.File("huge.vcf");
+    test::WriteBytes(huge, "");
+    std::filesystem::resize_file(huge, 256u * 1024 * 1024 + 1);  // sparse: it takes no disk
     const auto before = test::FilesBelow(folder.path());
-    dialogs.nextAnswers = {MessageAnswer::Ok, MessageAnswer::Ok};
+    dialogs.nextAnswers = {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::Ok};
     ChooseImport(Path("notes.csv"));
     ChooseImport(Path("missing.vcf"));
-    ASSERT_EQ(dialogs.messages.size(), 2u);
+    ChooseImport(huge);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text,
+              "ファイルが大きすぎるため読み込めません（256 MB まで）。\nファイル:" + QString::fromStdString(huge));
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("このファイルからは人を読み込めませんでした。\n"));
     EXPECT_TRUE(dialogs.messages[0].text.endsWith("notes.csv"));
     EXPECT_TRUE(dialogs.messages[1].text.startsWith("ファイルを読み込めませんでした。\nファイル:"));
