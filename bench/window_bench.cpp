@@ -179,7 +179,7 @@ void BM_EditPersonToTheSavedFile(benchmark::State& state)
 }
 BENCHMARK(BM_EditPersonToTheSavedFile)->Apply(PeopleArgs);
 
-// Both writers over the list of everybody, as the export command runs them,
+// The three writers over the list of everybody, as the export command runs them,
 // without the file dialog, the question and the pause that keeps the full
 // bar in view.
 void BM_ExportEverybody(benchmark::State& state)
@@ -189,20 +189,22 @@ void BM_ExportEverybody(benchmark::State& state)
     } progress;
     Book(state);
     Window window;
-    const kavel::ShownList shown(window.frame->GetListView()->model());
-    const bool csv = state.range(1) == 1;
-    const std::string path = LargeAddressBook::Get(static_cast<int>(state.range(0))).folder()
-                           + (csv ? "/export.csv" : "/export.htm");
+    const kavel::ShownList shown(window.frame->GetListView()->model(), window.doc);
+    const char* const kinds[] = {"htm", "csv", "vcf"};
+    const std::string kind = kinds[state.range(1)];
+    const std::string path = LargeAddressBook::Get(static_cast<int>(state.range(0))).folder() + "/export." + kind;
     for (auto _ : state) {
         kavel::CDisplayDataExporter exporter;
-        if (csv)
+        if (kind == "csv")
             exporter.WriteCsv(shown, path, progress);
+        else if (kind == "vcf")
+            exporter.WriteVCard(shown, path, progress);
         else
             exporter.WriteHtml(shown, path, progress);
     }
-    state.SetLabel(csv ? "csv" : "html");
+    state.SetLabel(kind);
 }
-BENCHMARK(BM_ExportEverybody)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportEverybody)->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "app/shown_list.h"
 #include "app/status_progress.h"
 #include "app/tray_icon.h"
+#include "dialogs/contact_import.h"
 #include "dialogs/display_columns_dlg.h"
 #include "dialogs/options_dlg.h"
 #include "dialogs/search_dlg.h"
@@ -54,6 +55,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
+    {id::kImport, "インポート(&I)...", "vCard や CSV のファイルから人を取り込みます。\nインポート", {}, nullptr},
     {id::kExport, "表示データを出力(&C)...\tCtrl+S", "表示データしているデータをファイルに保存します。\n表示データを出力", {}, "export"},
     {id::kExportKey, "", "", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr},
     {id::kDisplayColumns, "表示項目の変更(&S)...", "表示項目の設定を変更します。\n表示項目の設定", {}, nullptr},
@@ -92,7 +94,7 @@ struct Popup {
 };
 
 const Popup kMenu[] = {
-    {"ファイル(&F)", {id::kExport, 0, id::kDisplayColumns, id::kOptions, 0, id::kToTray, 0, id::kExit}},
+    {"ファイル(&F)", {id::kImport, id::kExport, 0, id::kDisplayColumns, id::kOptions, 0, id::kToTray, 0, id::kExit}},
     {"ユーザー(&U)", {id::kAddUser, id::kEditUser, id::kDeleteUser, 0, id::kSearch}},
     {"グループ(&G)", {id::kAddGroup, id::kEditGroup, id::kDeleteGroup}},
     {"ツール(&T)", {id::kSendMail, id::kOpenUrl}},
@@ -474,6 +476,9 @@ void CMainFrame::OnFrameCommand(int command)
     case id::kOptions:
         OnOptions();
         break;
+    case id::kImport:
+        ImportContacts(m_doc, this);
+        break;
     case id::kExport:
     case id::kExportKey:
         OnExport();
@@ -564,7 +569,7 @@ void CMainFrame::OnOptions()
 
 void CMainFrame::OnExport()
 {
-    const ShownList shown(m_list->model());
+    const ShownList shown(m_list->model(), m_doc);
     CDisplayDataExporter exporter;
     exporter.Export(shown, [this] { return StartProgress(0, "", 0); });
 }

@@ -1,15 +1,18 @@
 #pragma once
 
-// The user list as the export sees it: its columns and rows as shown.
+// The user list as the export sees it: its columns and rows as shown, and
+// the person of each row.
 
+#include "document/kavel_doc.h"
 #include "export/shown_table.h"
+#include "import/person_contact.h"
 #include "views/user_list_model.h"
 
 namespace kavel {
 
 class ShownList : public ShownTable {
 public:
-    explicit ShownList(const UserListModel& model) : m_model(model) {}
+    ShownList(const UserListModel& model, const CKavelDoc& doc) : m_model(model), m_groups(doc.SnapshotGroups()) {}
 
     int ColumnCount() const override { return m_model.columnCount(); }
     int RowCount() const override { return m_model.rowCount(); }
@@ -18,9 +21,16 @@ public:
         return m_model.columns()[static_cast<std::size_t>(column)].title;
     }
     std::string CellText(int row, int column) const override { return m_model.CellText(row, column); }
+    RowContact PersonOfRow(int row) const override
+    {
+        RowContact person;
+        person.contact = ContactOfPerson(*m_model.person(row), m_groups, person.undecodableFields);
+        return person;
+    }
 
 private:
     const UserListModel& m_model;
+    GroupDirectory m_groups;  // read once for all the rows
 };
 
 }  // namespace kavel

@@ -114,10 +114,17 @@ void CKavelDoc::SaveUsers() const
 {
     if (m_failedLoad)
         throw FileError(m_failedLoad->path, m_failedLoad->reason);
+    WriteBookWith({});
+}
+
+void CKavelDoc::WriteBookWith(std::span<const UserRecord> newPeople) const
+{
     std::vector<const UserRecord*> people;
-    people.reserve(m_ids.size());
+    people.reserve(m_ids.size() + newPeople.size());
     for (const PersonId id : m_ids)
         people.push_back(&m_records[SlotOf(id)]);
+    for (const UserRecord& person : newPeople)
+        people.push_back(&person);
     WriteUserFile(people);
 }
 
@@ -392,6 +399,53 @@ std::string CKavelDoc::MakeIdentifier()
     if (m_codesBeingLoaded != nullptr)
         m_codesBeingLoaded->insert(code);
     return code;
+}
+
+std::vector<std::string> CKavelDoc::MakeIdentifiers(std::size_t count)
+{
+    // One set of the codes in use instead of a pass over the book for each.
+    std::unordered_set<std::string> codes;
+    for (const PersonId id : m_ids)
+        codes.emplace(m_records[SlotOf(id)].code());
+    for (const GroupRecord& group : m_groups)
+        codes.insert(group.code);
+    std::unordered_set<std::string>* const outer = m_codesBeingLoaded;
+    m_codesBeingLoaded = &codes;
+    std::vector<std::string> made;
+    made.reserve(count);
+    try {
+        while (made.size() < count)
+            made.push_back(MakeIdentifier());
+    } catch (...) {
+        m_codesBeingLoaded = outer;
+        throw;
+    }
+    m_codesBeingLoaded = outer;
+    return made;
+}
+
+void CKavelDoc::AddPeopleAndGroups(std::vector<GroupRecord> groups, std::vector<UserRecord> people)
+{
+    // The people are saved with the book before anybody hears of them, so a
+    // failed save leaves the book in memory as it was.
+    if (m_failedLoad)
+        throw FileError(m_failedLoad->path, m_failedLoad->reason);
+    WriteBookWith(people);
+
+    for (GroupRecord& group : groups)
+        AddGroup(std::move(group));
+    std::vector<PersonId> ids;
+    ids.reserve(people.size());
+    for (std::size_t i = 0; i < people.size(); ++i)
+        ids.push_back(static_cast<PersonId>(m_records.size() + i));
+    const ChangeNotice notice{DocumentChange::PeopleAdded, ids};
+    AboutToChange(notice);
+    for (UserRecord& person : people) {
+        m_records.push_back(std::move(person));
+        m_present.push_back(true);
+    }
+    m_ids.insert(m_ids.end(), ids.begin(), ids.end());
+    Changed(notice);
 }
 
 bool CKavelDoc::IsCodeInUse(std::string_view code) const

@@ -107,11 +107,24 @@ public:
 
     // A new identifier that no person or group uses.
     std::string MakeIdentifier();
+    // `count` of them, differing from each other too.
+    std::vector<std::string> MakeIdentifiers(std::size_t count);
+
+    // --- an import ---
+
+    // Appends the groups, which [tree] already holds, and the people, and
+    // saves kavel.dat once. When the save fails it raises FileError and
+    // nothing changed: the people in memory stay as they were and the
+    // observers hear nothing. Otherwise they hear of each group and then of
+    // all the people at once.
+    void AddPeopleAndGroups(std::vector<GroupRecord> groups, std::vector<UserRecord> people);
 
 private:
     PersonId AppendPerson(UserRecord person);
     UserRecord* MutablePerson(PersonId id);
     void ForgetPeople();
+    // Writes kavel.dat with the people here followed by `newPeople`.
+    void WriteBookWith(std::span<const UserRecord> newPeople) const;
     // Room for a block of `size` bytes in the buffers the people read from
     // the record file borrow their texts from.
     char* ReserveTextBlock(std::size_t size);

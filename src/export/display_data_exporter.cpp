@@ -1,5 +1,6 @@
 #include "export/display_data_exporter.h"
 
+#include "interchange/vcard_writer.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/gui/dialogs.h"
@@ -62,6 +63,19 @@ private:
     int m_position = -1;
 };
 
+// The extension of the file name, lower-cased; empty without one.
+std::string LowerCasedExtension(const std::filesystem::path& path)
+{
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
 }  // namespace
 
 void CDisplayDataExporter::SetHtmlDefaults()
@@ -84,24 +98,29 @@ bool CDisplayDataExporter::Export(const ShownTable& table, const ProgressStarter
     request.folder = PathToQString(ProgramFilePath("data"));
     request.fileName = "*.htm";
     // "*.htm" also finds ".html" files on the system the files come from.
-    request.filter = "Webページ(*.htm,*.html) (*.htm *.html);;CSV形式(*.csv) (*.csv)";
+    request.filter = "Webページ(*.htm,*.html) (*.htm *.html);;CSV形式(*.csv) (*.csv);;vCard (*.vcf)";
     request.defaultSuffix = "htm";
     const std::optional<QString> chosen = CurrentDialogs().SaveFileName(nullptr, request);
     if (!chosen)
         return false;
     const std::filesystem::path path = chosen->toStdString();
+    int undecodableFields = 0;
     {
         WaitCursor wait;
         const std::unique_ptr<ProgressReport> progress = startProgress();
         if (IsCsvPath(path))
             WriteCsv(table, path, *progress);
+        else if (IsVCardPath(path))
+            undecodableFields = WriteVCard(table, path, *progress);
         else
             WriteHtml(table, path, *progress);
         QThread::msleep(kFinishedPauseMs);
     }
-    const MessageAnswer answer =
-        ShowMessage(nullptr, "正常に保存が終了しました。出力したファイルを開きますか？\nファイル:" + PathToQString(path),
-                    kCaption, MessageButtons::YesNo, MessageIcon::Question);
+    QString text = "正常に保存が終了しました。出力したファイルを開きますか？\nファイル:" + PathToQString(path);
+    if (undecodableFields > 0)
+        text += QString("\n変換できない文字を含む項目が %1 件ありました。変換できた文字だけを出力しています。")
+                    .arg(undecodableFields);
+    const MessageAnswer answer = ShowMessage(nullptr, text, kCaption, MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::Yes)
         ShellOpen(path.string());
     return true;
@@ -180,6 +199,27 @@ void CDisplayDataExporter::WriteCsv(const ShownTable& table, const std::filesyst
     progress.SetPos(100);
 }
 
+int CDisplayDataExporter::WriteVCard(const ShownTable& table, const std::filesystem::path& path,
+                                     ProgressReport& progress)
+{
+    const int rows = table.RowCount();
+    std::vector<interchange::Contact> contacts;
+    contacts.reserve(static_cast<std::size_t>(rows));
+    int undecodableFields = 0;
+    RowProgress rowProgress(progress, rows);
+    for (int row = 0; row < rows; ++row) {
+        rowProgress.BeforeRow(row);
+        RowContact person = table.PersonOfRow(row);
+        undecodableFields += person.undecodableFields;
+        contacts.push_back(std::move(person.contact));
+    }
+    AtomicFileWriter out(path);
+    out.Write(interchange::WriteVCards(contacts));
+    out.Commit();
+    progress.SetPos(100);
+    return undecodableFields;
+}
+
 std::string CDisplayDataExporter::HtmlCell(std::string_view text)
 {
     if (text.empty() || text == " ")
@@ -218,14 +258,12 @@ std::string CDisplayDataExporter::CsvField(std::string_view text)
 
 bool CDisplayDataExporter::IsCsvPath(const std::filesystem::path& path)
 {
-    const std::string name = path.filename().string();
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == "csv";
+    return LowerCasedExtension(path) == "csv";
+}
+
+bool CDisplayDataExporter::IsVCardPath(const std::filesystem::path& path)
+{
+    return LowerCasedExtension(path) == "vcf";
 }
 
 }  // namespace kavel

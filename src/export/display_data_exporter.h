@@ -1,9 +1,11 @@
 #pragma once
 
 // Saves what the user list shows (its columns with their titles, its rows in
-// their order) as a web page or a CSV file of the user's choosing, then offers
-// to open it. Both files are CP932 with CR LF line breaks, written through a
-// temporary file so a failed export never leaves half a file behind.
+// their order) as a web page or a CSV file of the user's choosing, or the
+// people of its rows as vCards, then offers to open it. The page and the CSV
+// file are CP932 with CR LF line breaks, the vCards UTF-8; every file is
+// written through a temporary file so a failed export never leaves half a
+// file behind.
 
 #include "export/shown_table.h"
 #include "platform/progress_report.h"
@@ -29,6 +31,10 @@ public:
     // through the rows and to 100 at the end. Raise FileError naming `path`.
     void WriteHtml(const ShownTable& table, const std::filesystem::path& path, ProgressReport& progress);
     void WriteCsv(const ShownTable& table, const std::filesystem::path& path, ProgressReport& progress);
+    // One vCard for the person of each row, every field of the person whether
+    // shown or not. Returns how many fields held bytes that did not decode
+    // and were written without them.
+    int WriteVCard(const ShownTable& table, const std::filesystem::path& path, ProgressReport& progress);
 
     // One cell of the page: an empty text or a single space becomes the
     // full-width space, so the cell keeps its border; markup characters are
@@ -40,6 +46,9 @@ public:
     // True when `path` ends in ".csv" in any case: the file is then written
     // as CSV, and as a page otherwise, whichever filter was chosen.
     static bool IsCsvPath(const std::filesystem::path& path);
+    // True when `path` ends in ".vcf" in any case: the file is then written
+    // as vCards.
+    static bool IsVCardPath(const std::filesystem::path& path);
 
 private:
     // The page's texts and colours, the same for every page.

@@ -19,6 +19,8 @@ bool IsCommandEnabled(int command, const CommandContext& context)
         return context.canOpenUrl;
     case id::kExport:
         return context.listedRows > 0;
+    case id::kImport:
+        return true;
     case id::kToTray:
     case id::kToTrayKey:
         return context.trayAvailable;

@@ -6,6 +6,8 @@
 #include "document/group_directory.h"
 #include "document/user_record.h"
 
+#include <span>
+
 namespace kavel {
 
 inline constexpr int kMaxGroupNameBytes = 100;
@@ -19,6 +21,10 @@ int FirstFreeGroupNumber(const GroupDirectory& tree);
 // Writes nameN, urlN, memoN and codeN of `group` in one replacement of the
 // settings file. Raises FileError.
 void WriteGroupEntry(int number, const GroupRecord& group);
+
+// Writes the entries of `groups` as groups firstNumber, firstNumber + 1, ...
+// in one replacement of the settings file. Raises FileError.
+void WriteGroupEntries(int firstNumber, std::span<const GroupRecord> groups);
 
 // Writes nameN, urlN and memoN, leaving codeN as it is. Raises FileError.
 void WriteGroupTexts(int number, const GroupRecord& group);

@@ -57,6 +57,7 @@ inline constexpr int kContact = 32857;
 inline constexpr int kToTray = 32858;
 inline constexpr int kToTrayKey = 32859;
 inline constexpr int kFromTray = 32860;
+inline constexpr int kImport = 32861;
 inline constexpr int kAbout = 57664;
 inline constexpr int kExit = 57665;
 inline constexpr int kHelp = 57670;

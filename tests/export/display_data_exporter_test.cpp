@@ -1,5 +1,7 @@
 #include "export/display_data_exporter.h"
 
+#include "interchange/vcard_writer.h"
+
 #include "platform/cp932.h"
 #include "platform/file_error.h"
 #include "support/temp_folder.h"
@@ -31,6 +33,9 @@ public:
     {
         return m_rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     }
+    RowContact PersonOfRow(int row) const override { return people.at(static_cast<std::size_t>(row)); }
+
+    std::vector<RowContact> people;  // behind the rows, for the vCards
 
 private:
     std::vector<std::string> m_titles;
@@ -123,12 +128,16 @@ TEST(DisplayDataExporter, WriterFollowsTheLowerCasedExtension)
     struct Case {
         const char* name;
         bool csv;
+        bool vcard = false;
     };
     const Case cases[] = {{"a.csv", true},   {"a.CSV", true},  {"a.Csv", true},  {"a.txt", false},
                           {"a.html", false}, {"a.htm", false}, {"a", false},     {"a.csv.htm", false},
-                          {"dir.csv/a", false}};
-    for (const Case& c : cases)
+                          {"dir.csv/a", false}, {"a.vcf", false, true}, {"a.VCF", false, true},
+                          {"a.vcf.csv", true, false}, {"dir.vcf/a", false, false}};
+    for (const Case& c : cases) {
         EXPECT_EQ(CDisplayDataExporter::IsCsvPath(c.name), c.csv) << c.name;
+        EXPECT_EQ(CDisplayDataExporter::IsVCardPath(c.name), c.vcard) << c.name;
+    }
 }
 
 // Python's csv module, an independent reader, gets back exactly the cells.
@@ -192,6 +201,18 @@ TEST(DisplayDataExporter, ProgressStepsByTensThroughTheRows)
     RecordedProgress progress;
     CDisplayDataExporter().WriteCsv(table, folder.File("p.csv"), progress);
     EXPECT_EQ(progress.positions, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+}
+
+TEST(DisplayDataExporter, VCardsOfTheRowsPeopleInTheirOrderCountingTheUndecodedFields)
+{
+    FixedTable table({"A"}, {{"shown only"}, {"x"}});
+    table.people = {{{.name = "二郎", .memoPage = "a\nb"}, 2}, {{.name = "太郎", .mail = "t@example.jp"}, 1}};
+    TempFolder folder;
+    RecordedProgress progress;
+    EXPECT_EQ(CDisplayDataExporter().WriteVCard(table, folder.File("p.vcf"), progress), 3);
+    const std::vector<interchange::Contact> contacts = {table.people[0].contact, table.people[1].contact};
+    EXPECT_EQ(ReadBytes(folder.File("p.vcf")), interchange::WriteVCards(contacts));
+    EXPECT_EQ(progress.positions.back(), 100);
 }
 
 TEST(DisplayDataExporter, FileThatCannotBeWrittenIsReportedAndKept)

@@ -60,6 +60,15 @@ std::vector<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+std::map<std::string, std::string> FilesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
+    return files;
+}
+
 std::string ReadFixture(std::string_view relativePath)
 {
     return ReadBytes(std::string(KAVEL_TEST_DATA) + "/" + std::string(relativePath));

@@ -3,6 +3,7 @@
 // A fresh temporary folder for one test, removed with everything in it when
 // the test ends, and small helpers to put exact bytes into it.
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> NamesIn(const std::string& folder);
+// Every file below a folder, by its path relative to the folder, with its
+// bytes: two snapshots are equal when nothing in the folder changed.
+std::map<std::string, std::string> FilesBelow(const std::string& folder);
 // The bytes of a fixture file below tests/data.
 std::string ReadFixture(std::string_view relativePath);
 

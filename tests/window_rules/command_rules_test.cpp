@@ -21,7 +21,7 @@ TEST(CommandRules, EachRuleLooksAtItsOwnPartOfTheWindow)
         {id::kEditUser, false, true},  {id::kDeleteUser, false, true}, {id::kEditGroup, false, true},
         {id::kDeleteGroup, false, true}, {id::kSendMail, false, true}, {id::kOpenUrl, false, true},
         {id::kExport, false, true},    {id::kExportKey, true, true},   {id::kSendMailKey, true, true},
-        {id::kAbout, true, true},      {id::kExit, true, true},
+        {id::kAbout, true, true},      {id::kExit, true, true},        {id::kImport, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -1,0 +1,85 @@
+// The contact reader over any bytes, as a vCard or a CSV file. Properties:
+// it either reads or refuses with ContactFormatError, nothing else; every
+// text it hands out is valid UTF-8, and only the memo page holds line breaks
+// (LF, never CR); writing what it read as vCard and reading that again gives
+// the same contacts, field for field (extras aside), from a UTF-8 file.
+
+#include "fuzz_support.h"
+
+#include "interchange/contact_reader.h"
+#include "interchange/text_encoding.h"
+#include "interchange/vcard_writer.h"
+
+#include <string>
+
+namespace kavel::fuzz {
+namespace {
+
+using namespace kavel::interchange;
+
+const std::vector<KavelColumnTitle> kTitles = {
+    {"名前", ContactField::Name},       {"グループ名", ContactField::Group},  {"URL", ContactField::Url},
+    {"メールアドレス", ContactField::Mail}, {"性別", ContactField::Sex},         {"血液型", ContactField::BloodType},
+    {"年齢", ContactField::Age},        {"住所", ContactField::Address},      {"電話", ContactField::Phone},
+    {"メモ１", ContactField::Memo1},    {"メモ２", ContactField::Memo2},
+};
+
+bool IsOneLine(const std::string& text)
+{
+    return text.find_first_of("\r\n") == std::string::npos;
+}
+
+void CheckTexts(const ContactSource& source)
+{
+    for (const Contact& contact : source.contacts) {
+        for (const std::string* field : {&contact.name, &contact.mail, &contact.url, &contact.phone, &contact.address,
+                                         &contact.bloodType, &contact.age, &contact.memo1, &contact.memo2,
+                                         &contact.group, &contact.code}) {
+            KAVEL_FUZZ_CHECK(IsValidUtf8(*field));
+            KAVEL_FUZZ_CHECK(IsOneLine(*field));
+        }
+        KAVEL_FUZZ_CHECK(IsValidUtf8(contact.memoPage));
+        KAVEL_FUZZ_CHECK(contact.memoPage.find('\r') == std::string::npos);
+        for (const auto& [label, value] : contact.extras)
+            KAVEL_FUZZ_CHECK(IsValidUtf8(label) && IsValidUtf8(value));
+    }
+    for (const FieldMapping& mapping : source.mappings)
+        KAVEL_FUZZ_CHECK(IsValidUtf8(mapping.source));
+    for (const std::string& name : source.unmapped)
+        KAVEL_FUZZ_CHECK(IsValidUtf8(name));
+}
+
+Contact WithoutExtras(Contact contact)
+{
+    contact.extras.clear();
+    return contact;
+}
+
+void CheckRoundTrip(const std::vector<Contact>& contacts)
+{
+    const ContactSource again = ReadContacts(WriteVCards(contacts), {});
+    KAVEL_FUZZ_CHECK(again.format == SourceFormat::VCard);
+    KAVEL_FUZZ_CHECK(again.encoding == SourceEncoding::Utf8);
+    KAVEL_FUZZ_CHECK(again.contacts.size() == contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        KAVEL_FUZZ_CHECK(WithoutExtras(again.contacts[i]) == WithoutExtras(contacts[i]));
+}
+
+}  // namespace
+}  // namespace kavel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace kavel::fuzz;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    kavel::interchange::ContactSource source;
+    try {
+        source = kavel::interchange::ReadContacts(bytes, kTitles);
+    } catch (const kavel::interchange::ContactFormatError&) {
+        return 0;
+    }
+    CheckTexts(source);
+    if (!source.contacts.empty())
+        CheckRoundTrip(source.contacts);
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// How the parts other address books keep become Kavel's fields, the same for
+// every format: a name from its parts, an address from its parts, a sex from
+// the words for it, and texts made to fit a one-line field.
+
+#include "interchange/contact.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavel::interchange {
+
+// The parts that are not empty, with `glue` between them.
+std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view glue);
+
+// Family name first, as Japanese names are written: the non-empty parts
+// joined by one blank.
+std::string ComposeName(std::string_view family, std::string_view given, std::string_view middle = {});
+
+// The name split at its first blank, half- or full-width: family name before
+// it, given name after it; a name without a blank is all family name.
+struct NameParts {
+    std::string family;
+    std::string given;
+};
+NameParts SplitName(std::string_view name);
+
+// The parts of a postal address as vCard's ADR orders them.
+struct AddressParts {
+    std::string poBox;
+    std::string extended;
+    std::string street;
+    std::string locality;
+    std::string region;
+    std::string postalCode;
+    std::string country;
+};
+
+// One line: a Japanese address (one that holds any character outside ASCII)
+// as it is written on an envelope, "〒100-0001 東京都千代田区千代田1-1 ビル"
+// (a country before it), a Western one as "street, city, region code,
+// country".
+std::string ComposeAddress(const AddressParts& parts);
+
+// M / F, male / female, 男 / 女, ♂ / ♀ and the like, in any ASCII case;
+// anything else is Unknown.
+ContactSex ParseSex(std::string_view text);
+
+// CR LF and a lone CR become LF.
+std::string NormalizeLineBreaks(std::string_view text);
+
+// Line breaks (CR LF, CR or LF) each become one blank, for the fields that
+// hold one line: every field but the memo page.
+std::string ToOneLine(std::string_view text);
+
+// Applies ToOneLine to every one-line field and NormalizeLineBreaks to the
+// memo page, as the reader hands contacts out.
+void FitFields(Contact& contact);
+
+// `text` cut at every `separator`, as Google writes several values in one
+// cell ("a ::: b"); each piece without blanks at its ends.
+std::vector<std::string> SplitOn(std::string_view text, std::string_view separator);
+
+// `text` without blanks (space, tab) at either end.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace kavel::interchange

@@ -1,0 +1,52 @@
+#pragma once
+
+// The text rules of vCard values and parameters, shared by the reader and the
+// writer: backslash escapes (RFC 6350 3.4), caret escapes in parameter values
+// (RFC 6868), and the one NOTE that carries Kavel's three memos.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavel::interchange {
+
+// A text value: backslash, comma and semicolon escaped with a backslash,
+// every line break (CR LF, CR, LF) written as \n.
+std::string EscapeText(std::string_view text);
+// A URI value (URL): only backslash and line breaks escaped, so that the
+// commas and semicolons of an address stay as other programs expect them.
+std::string EscapeUri(std::string_view text);
+
+// \n and \N become LF, \, \; and \\ their character; a backslash before
+// anything else stays as it is.
+std::string UnescapeText(std::string_view text);
+
+// A structured value (`separator` ';') or a list (`separator` ',') cut at its
+// separators that no backslash escapes, each piece unescaped.
+std::vector<std::string> SplitValue(std::string_view raw, char separator);
+
+// A parameter value: ^ as ^^, a line break as ^n, a double quote as ^'.
+std::string EncodeParamValue(std::string_view text);
+std::string DecodeParamValue(std::string_view text);
+
+// The NOTE of a person with a memo 1 or memo 2 starts with them, one line
+// each and labelled, and the memo page follows from the third line on:
+//
+//   メモ１：<memo 1>
+//   メモ２：<memo 2>
+//   <memo page...>
+//
+// A person with only a memo page has it as the whole NOTE, unless the page
+// itself begins with "メモ１："; then the two labelled lines come first, empty,
+// so that the page is never read as memos. A NOTE that does not begin with
+// both labelled lines is all memo page: that is how other programs' notes are
+// read.
+struct Memos {
+    std::string memo1;
+    std::string memo2;
+    std::string page;
+};
+std::string ComposeNote(const Memos& memos);
+Memos SplitNote(std::string_view note);
+
+}  // namespace kavel::interchange

@@ -1,0 +1,104 @@
+// A person as a contact and a contact as a person: the texts CP932 cannot
+// hold, bytes that do not decode, and what the record file cannot hold.
+
+#include "import/person_contact.h"
+
+#include "document_fixture.h"
+#include "window_rules/memo_file.h"
+
+#include <gtest/gtest.h>
+
+namespace kavel {
+namespace {
+
+using interchange::Contact;
+using interchange::ContactField;
+using interchange::ContactSex;
+using test::Sjis;
+
+TEST(RecordSafeText, KeepsEveryPersonOnOneLineOfWholeFields)
+{
+    struct Case {
+        std::string text;
+        std::string safe;
+    };
+    const Case cases[] = {
+        {"a,b", Sjis("a，b")},
+        {"\"x\",\"y\"", Sjis("\"x\"，\"y\"")},
+        {"line1\r\nline2\nline3\rend", "line1 line2 line3 end"},
+        {"tab\there", "tab here"},
+        {Sjis("ソ表"), Sjis("ソ表")},  // 0x5C and 0x7C as second bytes stay
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordSafeText(c.text), c.safe) << c.text;
+}
+
+TEST(MemoSafeText, GivesEveryLineBreakTheMemoBoxForm)
+{
+    EXPECT_EQ(MemoSafeText(std::string("a\nb\r\nc\rd\0e", 11)), "a\r\nb\r\nc\r\nde");
+}
+
+TEST(PersonOfContact, ReplacesWhatCp932CannotHoldAndTellsWhere)
+{
+    Contact contact;
+    contact.name = "𠮷野家";
+    contact.mail = "a,b@example.jp";
+    contact.address = "東京😀都";
+    contact.memo1 = "髙橋";  // CP932 holds it
+    contact.memoPage = "line1\nline2";
+    contact.extras = {{"誕生日", "2000-01-02"}, {"会社", "😀社"}};
+    contact.sex = ContactSex::Female;
+    contact.group = "友人,仕事";
+    const ImportedPerson person = PersonOfContact(contact);
+
+    EXPECT_EQ(person.record.name(), Sjis("〓野家"));
+    EXPECT_EQ(person.record.mail(), Sjis("a，b@example.jp"));
+    EXPECT_EQ(person.record.address(), Sjis("東京〓都"));
+    EXPECT_EQ(person.record.memo1(), Sjis("髙橋"));
+    EXPECT_EQ(person.record.sex(), 2);
+    EXPECT_EQ(person.record.code(), "");
+    EXPECT_EQ(person.groupName, Sjis("友人，仕事"));
+    EXPECT_EQ(person.memoText, Sjis("line1\r\nline2\r\n誕生日: 2000-01-02\r\n会社: 〓社"));
+    ASSERT_EQ(person.unheld.size(), 3u);
+    EXPECT_EQ(person.unheld[0].field, ContactField::Name);
+    EXPECT_EQ(person.unheld[0].text, "𠮷野家");
+    EXPECT_EQ(person.unheld[1].field, ContactField::Address);
+    EXPECT_EQ(person.unheld[2].field, ContactField::MemoPage);
+    EXPECT_EQ(person.unheld[2].text, "会社: 😀社");
+}
+
+class ContactOfPersonTest : public test::ProgramFolderTest {};
+
+TEST_F(ContactOfPersonTest, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)
+{
+    Write("kavel.ini", "[tree]\r\ncode1=g1\r\nname1=" + Sjis("友人") + "\r\n");
+    std::filesystem::create_directory(Path("data"));
+    WriteMemo("c1", Sjis("一行目\r\n二行目"));
+    const std::string undecodable = "\x85\x40";  // a character of no CP932 row
+    UserRecord person({"c1", Sjis("山田") + undecodable, "g1", "AB", "y@example.jp", "http://y.example.jp/",
+                       "30", "tokyo" + undecodable, "03", "m1", "m2", ""},
+                      1);
+    int undecoded = 0;
+    const Contact contact = ContactOfPerson(person, GroupDirectory::Load(), undecoded);
+    EXPECT_EQ(undecoded, 2);
+    EXPECT_EQ(contact.name, "山田");
+    EXPECT_EQ(contact.address, "tokyo");
+    EXPECT_EQ(contact.group, "友人");
+    EXPECT_EQ(contact.memoPage, "一行目\n二行目");
+    EXPECT_EQ(contact.sex, ContactSex::Male);
+    EXPECT_EQ(contact.code, "c1");
+    EXPECT_EQ(contact.bloodType, "AB");
+    EXPECT_EQ(contact.memo2, "m2");
+
+    // Back as a person, it is the same but for the code.
+    const ImportedPerson back = PersonOfContact(contact);
+    EXPECT_TRUE(back.unheld.empty());
+    EXPECT_EQ(back.record.name(), Sjis("山田"));
+    EXPECT_EQ(back.record.url(), person.url());
+    EXPECT_EQ(back.groupName, Sjis("友人"));
+    EXPECT_EQ(back.memoText, Sjis("一行目\r\n二行目"));
+}
+
+}  // namespace
+}  // namespace kavel
