@@ -15,6 +15,9 @@ class UserRecord;
 
 // The number of rows right-aligned in six characters, then "人".
 std::string CountText(std::size_t rows);
+// The count while the quick filter holds: the rows shown, " / ", the people
+// of the group, then "人".
+std::string FilteredCountText(std::size_t shown, std::size_t total);
 
 // The order of rows after a sort: rows compare by their text in the sort
 // column, bytes as unsigned values, and ties by their text in the column
