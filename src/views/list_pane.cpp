@@ -61,8 +61,12 @@ void CListPane::FocusFilterBox()
 
 bool CListPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_filterBox || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+    if (watched != m_filterBox)
         return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        m_list->PrepareFilter();
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (!GoesToTheList(key))
         return false;

@@ -133,6 +133,11 @@ void CRightView::UpdateCountText()
                                : CountText(rows));
 }
 
+void CRightView::PrepareFilter()
+{
+    m_model->PrepareFilter();
+}
+
 void CRightView::SetFilterText(const QString& typed)
 {
     m_model->SetFilter(QuickFilter::FromTyped(typed.toStdString()));

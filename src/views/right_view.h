@@ -45,6 +45,8 @@ public:
     // Narrows the list to the people showing `typed` (as typed in the filter
     // box) in a column; blank text shows the whole group again.
     void SetFilterText(const QString& typed);
+    // Readies the filter for the first keystroke; see UserListModel.
+    void PrepareFilter();
     // One search step from the selection: the next (or previous) row whose
     // field `field` holds `text` is selected. 0 when there is none.
     int FindNext(int field, std::string_view text, bool forward);

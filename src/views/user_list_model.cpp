@@ -21,6 +21,10 @@ using PersonIdSet = std::unordered_set<PersonId, PersonIdHash>;
 // selection of the rest); more are removed in one reset.
 constexpr std::size_t kMaxRemovedRuns = 32;
 
+// Rows fewer than this part of the filter's index are tested one by one;
+// more are found in one pass over all its texts.
+constexpr std::size_t kFewRowsPart = 16;
+
 std::uint32_t IndexKey(PersonId id)
 {
     return static_cast<std::uint32_t>(id);
@@ -115,24 +119,45 @@ std::vector<PersonId> UserListModel::FilterRows(const std::vector<PersonId>& row
 {
     if (!m_filter.IsActive())
         return rows;
+    IndexMissing(rows);
     std::vector<PersonId> shown;
-    for (const PersonId id : rows) {
-        if (!m_filterIndex.Contains(IndexKey(id)))
-            IndexPerson(id);
-        if (m_filterIndex.Matches(IndexKey(id), m_filter))
-            shown.push_back(id);
+    if (rows.size() < m_filterIndex.RowLimit() / kFewRowsPart) {
+        for (const PersonId id : rows)
+            if (m_filterIndex.Matches(IndexKey(id), m_filter))
+                shown.push_back(id);
+        return shown;
     }
+    const std::vector<bool> matched = m_filterIndex.MatchingRows(m_filter);
+    for (const PersonId id : rows)
+        if (matched[IndexKey(id)])
+            shown.push_back(id);
     return shown;
+}
+
+void UserListModel::PrepareFilter()
+{
+    IndexMissing(m_groupRows);
+}
+
+void UserListModel::IndexMissing(const std::vector<PersonId>& rows)
+{
+    std::vector<PersonId> missing;
+    for (const PersonId id : rows)
+        if (!m_filterIndex.Contains(IndexKey(id)))
+            missing.push_back(id);
+    // In the document's order, which is the order of the records in memory:
+    // many times faster than in the order of sorted rows.
+    std::sort(missing.begin(), missing.end());
+    for (const PersonId id : missing)
+        IndexPerson(id);
 }
 
 void UserListModel::IndexPerson(PersonId id)
 {
     const UserRecord* person = m_doc.Person(id);
-    std::vector<std::string> cells;
-    cells.reserve(m_columns.size());
+    m_filterIndex.StartRow(IndexKey(id));
     for (const ListColumn& column : m_columns)
-        cells.push_back(m_doc.GetUserFieldText(person, column.field, m_groups));
-    m_filterIndex.Set(IndexKey(id), cells);
+        m_filterIndex.AddCell(m_doc.GetUserFieldText(person, column.field, m_groups));
 }
 
 void UserListModel::ShowRows(std::vector<PersonId> rows)

@@ -39,6 +39,9 @@ public:
     // Shows the people of the group that `filter` shows, in the order of the
     // last sort as far as it is known; rows stay selected while they show.
     void SetFilter(QuickFilter filter);
+    // Folds the texts of the group's people for the filter ahead of the
+    // first keystroke, which then only has to find it.
+    void PrepareFilter();
     bool IsFiltered() const { return m_filter.IsActive(); }
     // The people of the group, whether the filter shows them or not.
     int GroupRowCount() const { return static_cast<int>(m_groupRows.size()); }
@@ -68,6 +71,7 @@ private:
     void ShowUpdates(const std::vector<PersonId>& people);
     // Those of `rows` that the filter shows, in their order.
     std::vector<PersonId> FilterRows(const std::vector<PersonId>& rows);
+    void IndexMissing(const std::vector<PersonId>& rows);
     void IndexPerson(PersonId id);
     // Replaces the rows, keeping the persistent indexes of people that stay.
     void ShowRows(std::vector<PersonId> rows);

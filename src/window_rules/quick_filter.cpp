@@ -3,6 +3,8 @@
 #include "platform/cp932.h"
 
 #include <array>
+#include <cstring>
+#include <iterator>
 
 namespace kavel {
 
@@ -112,11 +114,12 @@ private:
     std::array<Code, 0x100> m_semiVoiced{};
 };
 
-void AppendCode(std::string& out, Code code)
+char* PutCode(char* out, Code code)
 {
     if (code > 0xFF)
-        out += static_cast<char>(code >> 8);
-    out += static_cast<char>(code & 0xFF);
+        *out++ = static_cast<char>(code >> 8);
+    *out++ = static_cast<char>(code & 0xFF);
+    return out;
 }
 
 }  // namespace
@@ -124,20 +127,26 @@ void AppendCode(std::string& out, Code code)
 void AppendFoldedForFilter(std::string& out, std::string_view cp932)
 {
     const FoldTables& tables = FoldTables::Get();
+    // Folded, no character takes more than twice its bytes (a half-width
+    // kana becomes a full-width one).
+    const std::size_t start = out.size();
+    out.resize(start + 2 * cp932.size());
+    char* next = out.data() + start;
     for (std::size_t pos = 0; pos < cp932.size();) {
         const auto byte = static_cast<unsigned char>(cp932[pos]);
-        const auto next = pos + 1 < cp932.size() ? static_cast<unsigned char>(cp932[pos + 1]) : 0;
+        const auto following = pos + 1 < cp932.size() ? static_cast<unsigned char>(cp932[pos + 1]) : 0;
         if (cp932::CharLengthAt(cp932, pos) == 2) {
-            AppendCode(out, tables.Folded(static_cast<Code>(byte << 8 | next)));
+            next = PutCode(next, tables.Folded(static_cast<Code>(byte << 8 | following)));
             pos += 2;
-        } else if (const Code marked = tables.Marked(byte, next); marked != 0) {
-            AppendCode(out, marked);
+        } else if (const Code marked = tables.Marked(byte, following); marked != 0) {
+            next = PutCode(next, marked);
             pos += 2;
         } else {
-            AppendCode(out, tables.Folded(byte));
+            next = PutCode(next, tables.Folded(byte));
             ++pos;
         }
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 std::string FoldForFilter(std::string_view cp932)
@@ -175,6 +184,7 @@ bool QuickFilter::Narrows(const QuickFilter& earlier) const
 void QuickFilterIndex::Clear()
 {
     m_text.clear();
+    m_segments.clear();
     m_begin.clear();
     m_end.clear();
 }
@@ -184,7 +194,7 @@ bool QuickFilterIndex::Contains(std::uint32_t row) const
     return row < m_begin.size() && m_begin[row] != kNone;
 }
 
-void QuickFilterIndex::Set(std::uint32_t row, const std::vector<std::string>& cells)
+void QuickFilterIndex::StartRow(std::uint32_t row)
 {
     if (row >= m_begin.size()) {
         m_begin.resize(row + 1, kNone);
@@ -193,11 +203,16 @@ void QuickFilterIndex::Set(std::uint32_t row, const std::vector<std::string>& ce
     // A replaced text stays in the buffer unused until the next Clear: rows
     // change one at a time, far too rarely to make that worth reclaiming.
     m_begin[row] = m_text.size();
-    for (const std::string& cell : cells) {
-        AppendFoldedForFilter(m_text, cell);
-        m_text += '\0';
-    }
     m_end[row] = m_text.size();
+    m_segments.push_back({m_text.size(), row});
+    m_row = row;
+}
+
+void QuickFilterIndex::AddCell(std::string_view cell)
+{
+    AppendFoldedForFilter(m_text, cell);
+    m_text += '\0';
+    m_end[m_row] = m_text.size();
 }
 
 bool QuickFilterIndex::Matches(std::uint32_t row, const QuickFilter& filter) const
@@ -207,6 +222,36 @@ bool QuickFilterIndex::Matches(std::uint32_t row, const QuickFilter& filter) con
     if (!Contains(row))
         return false;
     return filter.Matches(std::string_view(m_text).substr(m_begin[row], m_end[row] - m_begin[row]));
+}
+
+std::vector<bool> QuickFilterIndex::MatchingRows(const QuickFilter& filter) const
+{
+    std::vector<bool> matched(m_begin.size(), !filter.IsActive());
+    if (!filter.IsActive() || filter.m_unmatchable || filter.m_folded.empty())
+        return matched;
+    const std::string& pattern = filter.m_folded;
+    const char* const text = m_text.data();
+    auto segment = m_segments.begin();
+    std::size_t from = 0;
+    while (from < m_text.size()) {
+        const void* found = memmem(text + from, m_text.size() - from, pattern.data(), pattern.size());
+        if (found == nullptr)
+            break;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+        while (std::next(segment) != m_segments.end() && std::next(segment)->begin <= at)
+            ++segment;
+        const std::size_t end = std::next(segment) == m_segments.end() ? m_text.size() : std::next(segment)->begin;
+        const std::uint32_t row = segment->row;
+        const bool current = m_begin[row] == segment->begin;
+        if (current && !cp932::IsTrailByteAt(std::string_view(text + segment->begin, end - segment->begin),
+                                             at - segment->begin)) {
+            matched[row] = true;
+            from = end;  // one match is enough for a row
+        } else {
+            from = current ? at + 1 : end;
+        }
+    }
+    return matched;
 }
 
 }  // namespace kavel

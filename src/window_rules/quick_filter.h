@@ -37,6 +37,8 @@ public:
     bool Narrows(const QuickFilter& earlier) const;
 
 private:
+    friend class QuickFilterIndex;
+
     bool m_active = false;
     bool m_unmatchable = false;
     std::string m_folded;
@@ -50,18 +52,33 @@ class QuickFilterIndex {
 public:
     void Clear();
     bool Contains(std::uint32_t row) const;
-    // The folded `cells` become the text of `row`, replacing any earlier one.
-    void Set(std::uint32_t row, const std::vector<std::string>& cells);
+    // Starts the text of `row` anew, replacing any earlier one; the cells
+    // added next, folded, make it up.
+    void StartRow(std::uint32_t row);
+    void AddCell(std::string_view cell);
     // Whether `row` shows under `filter`; a row without a text shows only
     // when no filter holds.
     bool Matches(std::uint32_t row, const QuickFilter& filter) const;
+    // Whether each row shows under `filter`, by row number, found in one
+    // pass over the whole buffer: for many rows far faster than Matches.
+    std::vector<bool> MatchingRows(const QuickFilter& filter) const;
+    // One more than the highest row number known.
+    std::size_t RowLimit() const { return m_begin.size(); }
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+    struct Segment {
+        std::size_t begin;
+        std::uint32_t row;
+    };
+
     std::string m_text;
+    // Where each text starts, in the buffer's order, replaced ones too.
+    std::vector<Segment> m_segments;
     std::vector<std::size_t> m_begin;  // kNone for a row without a text
     std::vector<std::size_t> m_end;
+    std::uint32_t m_row = 0;  // the row that cells are added to
 };
 
 }  // namespace kavel

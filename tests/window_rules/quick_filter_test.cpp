@@ -16,11 +16,25 @@ std::vector<std::string> Cells(std::initializer_list<std::string_view> utf8)
     return cells;
 }
 
+void SetRow(QuickFilterIndex& index, std::uint32_t row, const std::vector<std::string>& cells)
+{
+    index.StartRow(row);
+    for (const std::string& cell : cells)
+        index.AddCell(cell);
+}
+
+// Whether a row of `cells` shows under `typed`, alone and among others; a
+// disagreement between the two ways of finding it fails the test.
 bool RowShows(const std::vector<std::string>& cells, std::string_view typed)
 {
     QuickFilterIndex index;
-    index.Set(7, cells);
-    return index.Matches(7, QuickFilter::FromTyped(typed));
+    SetRow(index, 2, {Sjis("東"), "Z"});
+    SetRow(index, 7, cells);
+    SetRow(index, 4, {"\x83"});
+    const QuickFilter filter = QuickFilter::FromTyped(typed);
+    const bool shows = index.Matches(7, filter);
+    EXPECT_EQ(index.MatchingRows(filter)[7], shows) << typed;
+    return shows;
 }
 
 TEST(QuickFilter, MatchesWhateverTheCaseWidthOrKanaForm)
@@ -127,15 +141,17 @@ TEST(QuickFilterIndex, ARowsNewTextReplacesItsOldOne)
     EXPECT_TRUE(index.Matches(3, QuickFilter()));
     EXPECT_FALSE(index.Matches(3, QuickFilter::FromTyped("a")));
 
-    index.Set(3, Cells({"Hanako"}));
-    index.Set(1, Cells({"Jiro"}));
-    index.Set(3, Cells({"Saburo"}));
+    SetRow(index, 3, Cells({"Hanako"}));
+    SetRow(index, 1, Cells({"Jiro"}));
+    SetRow(index, 3, Cells({"Saburo"}));
     EXPECT_TRUE(index.Contains(3));
     EXPECT_FALSE(index.Contains(2));
     EXPECT_FALSE(index.Matches(3, QuickFilter::FromTyped("hana")));
     EXPECT_TRUE(index.Matches(3, QuickFilter::FromTyped("sab")));
     EXPECT_TRUE(index.Matches(1, QuickFilter::FromTyped("jir")));
     EXPECT_FALSE(index.Matches(1, QuickFilter::FromTyped("sab")));
+    EXPECT_EQ(index.MatchingRows(QuickFilter::FromTyped("hana")), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(index.MatchingRows(QuickFilter::FromTyped("O")), (std::vector<bool>{false, true, false, true}));
 
     index.Clear();
     EXPECT_FALSE(index.Contains(3));
