@@ -20,7 +20,7 @@ protected:
     // selected text.
     void Filter(const QString& text)
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(frame->focusWidget(), Qt::Key_K, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), &Box());
         Type(&Box(), text);
     }
@@ -171,6 +171,34 @@ TEST_F(ListFilter, AnAddedPersonStaysInViewUntilTheTextChanges)
     Type(&Box(), "o");
     EXPECT_EQ(ShownNames(), (Names{"Saburo"}));
     EXPECT_EQ(CountPane(), "1 / 7人");
+}
+
+TEST_F(ListFilter, AnEditedPersonStaysInViewAndIsFoundByTheNewTexts)
+{
+    Open();
+    ShowActive();
+    Filter("kyo");
+    ASSERT_EQ(ShownNames(), (Names{"Saburo", "Taro"}));
+    ClickRow(0);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CUserSheet*>(QApplication::activeModalWidget());
+        shown = sheet != nullptr;
+        if (sheet == nullptr)
+            return;
+        sheet->findChild<QLineEdit*>("1022")->setText("Nara");
+        sheet->findChild<QAbstractButton*>("1")->click();
+    });
+    frame->OnCommand(id::kEditUser);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ShownNames(), (Names{"Saburo", "Taro"}));
+    EXPECT_EQ(CountPane(), "2 / 6人");
+    Type(&Box(), "t");
+    EXPECT_EQ(ShownNames(), Names{});
+    // The window is active again once the editor has gone.
+    ShowActive();
+    Filter("NAR");
+    EXPECT_EQ(ShownNames(), (Names{"Saburo"}));
 }
 
 TEST_F(ListFilter, SelectedPeopleStaySelectedWhileShownAndCanBeDeleted)
