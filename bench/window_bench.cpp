@@ -173,17 +173,30 @@ void BM_ExportEverybody(benchmark::State& state)
 }
 BENCHMARK(BM_ExportEverybody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One key pressed and released in `box`, and the list drawn again; the
+// One key pressed and released in `widget`, and the window drawn again; the
 // milliseconds it took.
-double PressKey(QWidget& box, Qt::Key key, const QString& text = {})
+double PressKey(QWidget& widget, Qt::Key key, const QString& text = {},
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const auto start = std::chrono::steady_clock::now();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&box, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&box, &release);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
     QApplication::processEvents();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Ctrl+K in the list, which puts the focus into the filter box; the
+// milliseconds it took.
+double FocusFilterBox(kavel::CMainFrame& frame)
+{
+    frame.GetListView()->setFocus();
+    QApplication::processEvents();
+    const double ms = PressKey(*frame.GetListView(), Qt::Key_K, {}, Qt::ControlModifier);
+    if (QApplication::focusWidget() != frame.GetFilterBox())
+        std::abort();
+    return ms;
 }
 
 // A group name typed in hiragana letter by letter over everybody (the list
@@ -195,10 +208,7 @@ void BM_FilterBoxKeystrokes(benchmark::State& state)
     Window window;
     QWidget& box = *window.frame->GetFilterBox();
     // The box takes the focus first, as it does for the user.
-    window.frame->GetListView()->setFocus();
-    QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
-    QApplication::sendEvent(window.frame->GetListView(), &ctrlK);
-    QApplication::processEvents();
+    FocusFilterBox(*window.frame);
     const QString typed = "ぐるーぷ123";
     double total = 0;
     double slowest = 0;
@@ -230,17 +240,7 @@ void BM_FilterBoxFirstKeystroke(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<Window>();
-        QWidget& list = *window->frame->GetListView();
-        list.setFocus();
-        QApplication::processEvents();
-        const auto start = std::chrono::steady_clock::now();
-        QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
-        QApplication::sendEvent(&list, &ctrlK);
-        QApplication::processEvents();
-        focusing = std::max(focusing,
-                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (QApplication::focusWidget() != window->frame->GetFilterBox())
-            std::abort();
+        focusing = std::max(focusing, FocusFilterBox(*window->frame));
         state.ResumeTiming();
         PressKey(*window->frame->GetFilterBox(), Qt::Key_unknown, "1");
         state.PauseTiming();
@@ -284,20 +284,28 @@ void BM_QuickFilterIndexOfEverybody(benchmark::State& state)
 }
 BENCHMARK(BM_QuickFilterIndexOfEverybody)->Unit(benchmark::kMillisecond);
 
+// Both ways of finding the rows: one pass over all texts, or row by row.
 void BM_QuickFilterScan(benchmark::State& state)
 {
     const FilterIndexOfEverybody everybody;
     const kavel::QuickFilter filter = kavel::QuickFilter::FromTyped("ぐるーぷ123");
+    const bool onePass = state.range(0) == 0;
     std::size_t shown = 0;
     for (auto _ : state) {
         shown = 0;
-        for (const kavel::PersonId id : everybody.doc.People())
-            shown += everybody.index.Matches(static_cast<std::uint32_t>(id), filter) ? 1 : 0;
+        if (onePass) {
+            const std::vector<bool> matched = everybody.index.MatchingRows(filter);
+            shown = static_cast<std::size_t>(std::count(matched.begin(), matched.end(), true));
+        } else {
+            for (const kavel::PersonId id : everybody.doc.People())
+                shown += everybody.index.Matches(static_cast<std::uint32_t>(id), filter) ? 1 : 0;
+        }
         benchmark::DoNotOptimize(shown);
     }
     state.counters["rows"] = static_cast<double>(shown);
+    state.SetLabel(onePass ? "one pass" : "row by row");
 }
-BENCHMARK(BM_QuickFilterScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickFilterScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -148,6 +148,7 @@ void UserListModel::IndexMissing(const std::vector<PersonId>& rows)
     // In the document's order, which is the order of the records in memory:
     // many times faster than in the order of sorted rows.
     std::sort(missing.begin(), missing.end());
+    m_filterIndex.Reserve(missing.size());
     for (const PersonId id : missing)
         IndexPerson(id);
 }
@@ -288,9 +289,11 @@ void UserListModel::ShowUpdates(const std::vector<PersonId>& people)
         if (!IsShown(*m_doc.Person(id)))
             leaving.push_back(id);
     }
-    for (int row = 0; row < rowCount(); ++row)
-        if (const PersonId id = m_rows[static_cast<std::size_t>(row)]; changed.contains(id) && IsShown(*m_doc.Person(id)))
+    for (int row = 0; row < rowCount(); ++row) {
+        const PersonId id = m_rows[static_cast<std::size_t>(row)];
+        if (changed.contains(id) && IsShown(*m_doc.Person(id)))
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
     RemoveRows(leaving);
     std::vector<PersonId> joining;
     for (const PersonId id : people)

@@ -189,6 +189,15 @@ void QuickFilterIndex::Clear()
     m_end.clear();
 }
 
+void QuickFilterIndex::Reserve(std::size_t rows)
+{
+    // Rows of an address book rarely hold more text than this; room that is
+    // never written costs address space only.
+    constexpr std::size_t kBytesPerRow = 128;
+    m_text.reserve(m_text.size() + rows * kBytesPerRow);
+    m_segments.reserve(m_segments.size() + rows);
+}
+
 bool QuickFilterIndex::Contains(std::uint32_t row) const
 {
     return row < m_begin.size() && m_begin[row] != kNone;

@@ -51,6 +51,9 @@ private:
 class QuickFilterIndex {
 public:
     void Clear();
+    // Makes room for `rows` more rows at once rather than growing step by
+    // step, which copies the buffer over and over.
+    void Reserve(std::size_t rows);
     bool Contains(std::uint32_t row) const;
     // Starts the text of `row` anew, replacing any earlier one; the cells
     // added next, folded, make it up.
