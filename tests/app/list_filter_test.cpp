@@ -50,7 +50,11 @@ TEST_F(ListFilter, CtrlKOrSlashFocusTheBoxAndEscapeClearsItAndGoesBackToTheList)
     Open();
     ShowActive();
     EXPECT_EQ(Box().placeholderText(), "絞り込み (Ctrl+K)");
-    tree().setFocus();
+    for (QWidget* pane : std::initializer_list<QWidget*>{&list(), frame->GetInfoView(), &tree()}) {
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &Box()) << pane->metaObject()->className();
+    }
     Filter("KYO");
     EXPECT_EQ(ShownNames(), (Names{"Saburo", "Taro"}));
     EXPECT_EQ(CountPane(), "2 / 6人");
