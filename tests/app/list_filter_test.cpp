@@ -59,9 +59,14 @@ TEST_F(ListFilter, CtrlKOrSlashFocusTheBoxAndEscapeClearsItAndGoesBackToTheList)
     EXPECT_EQ(ShownNames(), (Names{"Saburo", "Taro"}));
     EXPECT_EQ(CountPane(), "2 / 6人");
 
-    // Tab goes down into the list; "/" there brings the text back selected.
-    QTest::keyClick(&Box(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &list());
+    // Tab, Down and Enter go down into the list with the filter kept; "/"
+    // there brings the text back selected.
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}) {
+        QTest::keyClick(frame->focusWidget(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(&Box(), key);
+        EXPECT_EQ(QApplication::focusWidget(), &list()) << key;
+        EXPECT_EQ(ShownNames(), (Names{"Saburo", "Taro"})) << key;
+    }
     Type(&list(), "/");
     EXPECT_EQ(QApplication::focusWidget(), &Box());
     EXPECT_EQ(Box().selectedText(), "KYO");
