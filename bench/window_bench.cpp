@@ -3,7 +3,8 @@
 // first shown list with its peak memory, a fill of everybody after a group,
 // a sort by a header click, the selection of a group, adding and editing one
 // person through the user editor to the saved kavel.dat; the export of
-// everybody.
+// everybody; keystrokes in the filter box over everybody, and the filter's
+// matching alone.
 
 #include "large_address_book.h"
 #include "peak_memory.h"
@@ -18,13 +19,18 @@
 #include "window_rules/resource_ids.h"
 #include "views/left_view.h"
 #include "views/right_view.h"
+#include "window_rules/quick_filter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <malloc.h>
 #include <memory>
 
@@ -205,6 +211,140 @@ void BM_ExportEverybody(benchmark::State& state)
     state.SetLabel(kind);
 }
 BENCHMARK(BM_ExportEverybody)->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Unit(benchmark::kMillisecond);
+
+// One key pressed and released in `widget`, and the window drawn again; the
+// milliseconds it took.
+double PressKey(QWidget& widget, Qt::Key key, const QString& text = {},
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const auto start = std::chrono::steady_clock::now();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
+    QApplication::processEvents();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Ctrl+K in the list, which puts the focus into the filter box; the
+// milliseconds it took.
+double FocusFilterBox(kavel::CMainFrame& frame)
+{
+    frame.GetListView()->setFocus();
+    QApplication::processEvents();
+    const double ms = PressKey(*frame.GetListView(), Qt::Key_K, {}, Qt::ControlModifier);
+    if (QApplication::focusWidget() != frame.GetFilterBox())
+        std::abort();
+    return ms;
+}
+
+// A group name typed in hiragana letter by letter over everybody (the list
+// shows it in katakana), down to a handful of rows, then taken back with
+// Backspace and cleared with Escape: every keystroke, narrowing or widening.
+void BM_FilterBoxKeystrokes(benchmark::State& state)
+{
+    LargeAddressBook::Get().RestoreUserFile();
+    Window window;
+    QWidget& box = *window.frame->GetFilterBox();
+    // The box takes the focus first, as it does for the user.
+    FocusFilterBox(*window.frame);
+    const QString typed = "ぐるーぷ123";
+    double total = 0;
+    double slowest = 0;
+    int keys = 0;
+    const auto press = [&](Qt::Key key, const QString& text = {}) {
+        const double ms = PressKey(box, key, text);
+        total += ms;
+        slowest = std::max(slowest, ms);
+        ++keys;
+    };
+    for (auto _ : state) {
+        for (const QChar letter : typed)
+            press(Qt::Key_unknown, letter);
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Backspace);
+        press(Qt::Key_Escape);
+    }
+    state.counters["mean_key_ms"] = total / keys;
+    state.counters["slowest_key_ms"] = slowest;
+}
+BENCHMARK(BM_FilterBoxKeystrokes)->Unit(benchmark::kMillisecond);
+
+// The first keystroke after the start. Ctrl+K before it folds the texts of
+// everybody for the filter; its milliseconds are a counter.
+void BM_FilterBoxFirstKeystroke(benchmark::State& state)
+{
+    LargeAddressBook::Get().RestoreUserFile();
+    double focusing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>();
+        focusing = std::max(focusing, FocusFilterBox(*window->frame));
+        state.ResumeTiming();
+        PressKey(*window->frame->GetFilterBox(), Qt::Key_unknown, "1");
+        state.PauseTiming();
+        state.counters["rows"] = window->frame->GetListView()->RowCount();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ctrl_k_ms"] = focusing;
+}
+BENCHMARK(BM_FilterBoxFirstKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The matching alone: every person's shown texts of the large address book
+// folded into the index, then scanned for a text that few rows hold.
+struct FilterIndexOfEverybody {
+    FilterIndexOfEverybody()
+    {
+        LargeAddressBook::Get().RestoreUserFile();
+        kavel::LoadAddressBook(doc);
+        Fill();
+    }
+    void Fill()
+    {
+        const kavel::GroupDirectory groups = doc.SnapshotGroups();
+        index.Clear();
+        for (const kavel::PersonId id : doc.People()) {
+            index.StartRow(static_cast<std::uint32_t>(id));
+            for (const int field : {1, 2, 6, 7, 8, 9, 10, 11})
+                index.AddCell(doc.GetUserFieldText(doc.Person(id), field, groups));
+        }
+    }
+
+    kavel::CKavelDoc doc;
+    kavel::QuickFilterIndex index;
+};
+
+void BM_QuickFilterIndexOfEverybody(benchmark::State& state)
+{
+    FilterIndexOfEverybody everybody;
+    for (auto _ : state)
+        everybody.Fill();
+}
+BENCHMARK(BM_QuickFilterIndexOfEverybody)->Unit(benchmark::kMillisecond);
+
+// Both ways of finding the rows: one pass over all texts, or row by row.
+void BM_QuickFilterScan(benchmark::State& state)
+{
+    const FilterIndexOfEverybody everybody;
+    const kavel::QuickFilter filter = kavel::QuickFilter::FromTyped("ぐるーぷ123");
+    const bool onePass = state.range(0) == 0;
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        shown = 0;
+        if (onePass) {
+            const std::vector<bool> matched = everybody.index.MatchingRows(filter);
+            shown = static_cast<std::size_t>(std::count(matched.begin(), matched.end(), true));
+        } else {
+            for (const kavel::PersonId id : everybody.doc.People())
+                shown += everybody.index.Matches(static_cast<std::uint32_t>(id), filter) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["rows"] = static_cast<double>(shown);
+    state.SetLabel(onePass ? "one pass" : "row by row");
+}
+BENCHMARK(BM_QuickFilterScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

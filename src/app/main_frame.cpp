@@ -26,6 +26,7 @@
 #include "window_rules/window_settings.h"
 #include "views/group_dlg.h"
 #include "views/left_view.h"
+#include "views/list_pane.h"
 #include "views/low_view.h"
 #include "views/right_view.h"
 
@@ -219,12 +220,13 @@ void CMainFrame::CreatePanes()
     m_bNoInfoPane = ReadNoInfoPane();
     m_paneSizes = ReadPaneSizes();
     m_tree = new CLeftView(m_doc);
-    m_list = new CRightView(m_doc, *this);
+    m_listPane = new CListPane(m_doc, *this);
+    m_list = m_listPane->list();
     // The tree is the active pane until the user moves elsewhere.
     m_activePane = m_tree;
     auto* row = new QSplitter(Qt::Horizontal);
     row->addWidget(m_tree);
-    row->addWidget(m_list);
+    row->addWidget(m_listPane);
     // The tree keeps its width and the upper row its height when the window
     // is resized; the list and the information pane take the difference.
     row->setStretchFactor(1, 1);
@@ -379,9 +381,16 @@ void CMainFrame::LockPaneDrawing(bool lock)
 
 void CMainFrame::TrackActivePane(QWidget* focused)
 {
-    for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_info)})
-        if (pane != nullptr && focused != nullptr && (focused == pane || pane->isAncestorOf(focused)))
+    // The filter box belongs to the list's pane.
+    const std::pair<QWidget*, QWidget*> areas[] = {{m_tree, m_tree}, {m_listPane, m_list}, {m_info, m_info}};
+    for (const auto& [area, pane] : areas)
+        if (area != nullptr && focused != nullptr && (focused == area || area->isAncestorOf(focused)))
             m_activePane = pane;
+}
+
+QLineEdit* CMainFrame::GetFilterBox() const
+{
+    return m_listPane->filterBox();
 }
 
 CommandContext CMainFrame::CurrentCommandContext() const

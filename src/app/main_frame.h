@@ -18,12 +18,14 @@
 #include <string>
 
 class QLabel;
+class QLineEdit;
 class QSplitter;
 
 namespace kavel {
 
 class CKavelDoc;
 class CLeftView;
+class CListPane;
 class CTrayIcon;
 class CommandTarget;
 class CLowView;
@@ -41,6 +43,8 @@ public:
 
     CLeftView* GetTreeView() const { return m_tree; }
     CRightView* GetListView() const { return m_list; }
+    // The quick filter box above the list.
+    QLineEdit* GetFilterBox() const;
     // Null without the information pane ([user] pane not 0).
     CLowView* GetInfoView() const { return m_info; }
 
@@ -130,6 +134,7 @@ private:
     QSplitter* m_wndInnerSplitter = nullptr;
     CLeftView* m_tree = nullptr;
     CRightView* m_list = nullptr;
+    CListPane* m_listPane = nullptr;  // the list and its filter box
     CLowView* m_info = nullptr;
     QWidget* m_activePane = nullptr;
     QLabel* m_statusPanes[2] = {nullptr, nullptr};

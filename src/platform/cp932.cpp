@@ -200,6 +200,14 @@ bool IsTrailByteAt(std::string_view text, std::size_t pos)
     return at != pos;
 }
 
+bool ContainsOnCharacter(std::string_view text, std::string_view part)
+{
+    for (std::size_t pos = text.find(part); pos != std::string_view::npos; pos = text.find(part, pos + 1))
+        if (!IsTrailByteAt(text, pos))
+            return true;
+    return false;
+}
+
 std::string ReplaceSingleByteChar(std::string_view text, char from, char to)
 {
     std::string result(text);

@@ -41,6 +41,10 @@ std::size_t FindSingleByteChar(std::string_view text, char ch, std::size_t from 
 // reading the text from its start.
 bool IsTrailByteAt(std::string_view text, std::size_t pos);
 
+// True when `part` occurs in `text` starting on a character, never on the
+// second byte of a double-byte one.
+bool ContainsOnCharacter(std::string_view text, std::string_view part);
+
 // Replaces every single-byte `from` by `to`, leaving the second bytes of
 // double-byte characters alone (so the 0x5C inside "ソ" is never a backslash).
 std::string ReplaceSingleByteChar(std::string_view text, char from, char to);

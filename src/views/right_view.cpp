@@ -127,7 +127,26 @@ void CRightView::SaveColumnWidths()
 
 void CRightView::UpdateCountText()
 {
-    emit statusTextChanged(CountText(static_cast<std::size_t>(m_model->rowCount())));
+    const auto rows = static_cast<std::size_t>(m_model->rowCount());
+    emit statusTextChanged(m_model->IsFiltered()
+                               ? FilteredCountText(rows, static_cast<std::size_t>(m_model->GroupRowCount()))
+                               : CountText(rows));
+}
+
+void CRightView::PrepareFilter()
+{
+    m_model->PrepareFilter();
+}
+
+void CRightView::SetFilterText(const QString& typed)
+{
+    m_model->SetFilter(QuickFilter::FromTyped(typed.toStdString()));
+    if (m_model->NeedsSort()) {
+        WaitCursor wait;
+        SortItems();
+    }
+    UpdateCountText();
+    emit peopleSelected();
 }
 
 int CRightView::FindNext(int field, std::string_view text, bool forward)
@@ -417,6 +436,11 @@ void CRightView::keyPressEvent(QKeyEvent* event)
     const bool firstStep = m_focusMarkedFirstRow && event->modifiers() == Qt::NoModifier
                         && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Space);
     m_focusMarkedFirstRow = false;
+    if (event->text() == "/") {
+        event->accept();
+        emit filterRequested();
+        return;
+    }
     if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         emit commandRequested(id::kEnterKey);

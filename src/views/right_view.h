@@ -40,7 +40,14 @@ public:
     void SortItems();
     void OnColumnClick(int column);
     void SaveColumnWidths();
+    // The count of rows, or while a filter holds, the rows shown of the
+    // people of the group.
     void UpdateCountText();
+    // Narrows the list to the people showing `typed` (as typed in the filter
+    // box) in a column; blank text shows the whole group again.
+    void SetFilterText(const QString& typed);
+    // Readies the filter for the first keystroke; see UserListModel.
+    void PrepareFilter();
     // One search step from the selection: the next (or previous) row whose
     // field `field` holds `text` is selected. 0 when there is none.
     int FindNext(int field, std::string_view text, bool forward);
@@ -83,6 +90,8 @@ signals:
     void statusTextChanged(const std::string& cp932);
     void infoTextChanged(const std::string& cp932);
     void peopleSelected();
+    // "/" was typed: the filter box takes the focus.
+    void filterRequested();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

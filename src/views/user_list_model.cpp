@@ -5,6 +5,7 @@
 #include "platform/gui/qt_text.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kavel {
@@ -20,6 +21,21 @@ using PersonIdSet = std::unordered_set<PersonId, PersonIdHash>;
 // Up to this many separate runs of rows are removed one by one (keeping the
 // selection of the rest); more are removed in one reset.
 constexpr std::size_t kMaxRemovedRuns = 32;
+
+// Rows fewer than this part of the filter's index are tested one by one;
+// more are found in one pass over all its texts.
+constexpr std::size_t kFewRowsPart = 16;
+
+std::uint32_t IndexKey(PersonId id)
+{
+    return static_cast<std::uint32_t>(id);
+}
+
+bool SameFields(const std::vector<ListColumn>& a, const std::vector<ListColumn>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ListColumn& x, const ListColumn& y) { return x.field == y.field; });
+}
 
 }  // namespace
 
@@ -42,14 +58,19 @@ void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vecto
 {
     beginResetModel();
     m_groupCode = groupCode;
-    m_rows.clear();
+    m_groupRows.clear();
     if (!groupCode)
-        m_rows.reserve(m_doc.People().size());
+        m_groupRows.reserve(m_doc.People().size());
     for (const PersonId id : m_doc.People())
         if (IsShown(*m_doc.Person(id)))
-            m_rows.push_back(id);
+            m_groupRows.push_back(id);
+    if (!SameFields(m_columns, columns))
+        m_filterIndex.Clear();
     m_columns = std::move(columns);
     m_groups = m_doc.SnapshotGroups();
+    m_rows = FilterRows(m_groupRows);
+    m_groupOrderStale = true;
+    m_needsSort = false;
     endResetModel();
 }
 
@@ -75,6 +96,97 @@ void UserListModel::Reorder(const std::vector<std::size_t>& order)
         after.push_back(this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column()));
     m_rows = std::move(sorted);
     changePersistentIndexList(before, after);
+    m_needsSort = false;
+    m_groupOrderStale = m_rows.size() != m_groupRows.size();
+    if (!m_groupOrderStale)
+        m_groupRows = m_rows;
+    emit layoutChanged();
+}
+
+void UserListModel::SetFilter(QuickFilter filter)
+{
+    m_needsSort = false;
+    if (!filter.IsActive() && !m_filter.IsActive())
+        return;
+    const bool narrows = filter.Narrows(m_filter);
+    m_filter = std::move(filter);
+    if (narrows) {
+        ShowRows(FilterRows(m_rows));
+        return;
+    }
+    m_needsSort = m_groupOrderStale;
+    ShowRows(FilterRows(m_groupRows));
+}
+
+std::vector<PersonId> UserListModel::FilterRows(const std::vector<PersonId>& rows)
+{
+    if (!m_filter.IsActive())
+        return rows;
+    IndexMissing(rows);
+    std::vector<PersonId> shown;
+    if (rows.size() < m_filterIndex.RowLimit() / kFewRowsPart) {
+        for (const PersonId id : rows)
+            if (m_filterIndex.Matches(IndexKey(id), m_filter))
+                shown.push_back(id);
+        return shown;
+    }
+    const std::vector<bool> matched = m_filterIndex.MatchingRows(m_filter);
+    for (const PersonId id : rows)
+        if (matched[IndexKey(id)])
+            shown.push_back(id);
+    return shown;
+}
+
+void UserListModel::PrepareFilter()
+{
+    IndexMissing(m_groupRows);
+}
+
+void UserListModel::IndexMissing(const std::vector<PersonId>& rows)
+{
+    std::vector<PersonId> missing;
+    for (const PersonId id : rows)
+        if (!m_filterIndex.Contains(IndexKey(id)))
+            missing.push_back(id);
+    // In the document's order, which is the order of the records in memory:
+    // many times faster than in the order of sorted rows.
+    std::sort(missing.begin(), missing.end());
+    m_filterIndex.Reserve(missing.size());
+    for (const PersonId id : missing)
+        IndexPerson(id);
+}
+
+void UserListModel::IndexPerson(PersonId id)
+{
+    const UserRecord* person = m_doc.Person(id);
+    m_filterIndex.StartRow(IndexKey(id));
+    for (const ListColumn& column : m_columns)
+        m_filterIndex.AddCell(m_doc.GetUserFieldText(person, column.field, m_groups));
+}
+
+void UserListModel::ShowRows(std::vector<PersonId> rows)
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<PersonId> people;
+    people.reserve(static_cast<std::size_t>(before.size()));
+    std::unordered_map<PersonId, int, PersonIdHash> newRowOf;
+    for (const QModelIndex& index : before) {
+        people.push_back(m_rows[static_cast<std::size_t>(index.row())]);
+        newRowOf.emplace(people.back(), -1);
+    }
+    if (!newRowOf.empty())
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            if (const auto found = newRowOf.find(rows[row]); found != newRowOf.end())
+                found->second = static_cast<int>(row);
+    m_rows = std::move(rows);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = newRowOf.at(people[static_cast<std::size_t>(i)]);
+        after.push_back(row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
     emit layoutChanged();
 }
 
@@ -84,6 +196,8 @@ void UserListModel::DocumentAboutToChange(const ChangeNotice& notice)
     case DocumentChange::PeopleReset:
         beginResetModel();
         m_rows.clear();
+        m_groupRows.clear();
+        m_filterIndex.Clear();
         endResetModel();
         break;
     case DocumentChange::PeopleRemoved:
@@ -109,6 +223,7 @@ void UserListModel::DocumentChanged(const ChangeNotice& notice)
     case DocumentChange::GroupRemoved:
         // The group-name column reads the groups anew.
         m_groups = m_doc.SnapshotGroups();
+        m_filterIndex.Clear();
         if (!m_rows.empty() && !m_columns.empty())
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
         break;
@@ -120,6 +235,7 @@ void UserListModel::DocumentChanged(const ChangeNotice& notice)
 void UserListModel::RemoveRows(const std::vector<PersonId>& people)
 {
     const PersonIdSet gone(people.begin(), people.end());
+    std::erase_if(m_groupRows, [&](PersonId id) { return gone.contains(id); });
     std::vector<std::pair<int, int>> runs;  // first and last row of each run
     for (int row = 0; row < rowCount(); ++row) {
         if (!gone.contains(m_rows[static_cast<std::size_t>(row)]))
@@ -152,6 +268,7 @@ void UserListModel::AppendRows(const std::vector<PersonId>& people)
             shown.push_back(id);
     if (shown.empty())
         return;
+    m_groupRows.insert(m_groupRows.end(), shown.begin(), shown.end());
     beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(shown.size()) - 1);
     m_rows.insert(m_rows.end(), shown.begin(), shown.end());
     endInsertRows();
@@ -159,20 +276,26 @@ void UserListModel::AppendRows(const std::vector<PersonId>& people)
 
 void UserListModel::ShowUpdates(const std::vector<PersonId>& people)
 {
-    // People that left the shown group go; people that joined it come at
-    // the end; the rest are painted anew.
+    // People that left the group go; people that joined it come at the end,
+    // in view whatever the filter; the rest are painted anew and stay where
+    // they are, shown or not.
     const PersonIdSet changed(people.begin(), people.end());
+    for (const PersonId id : people)
+        if (m_filterIndex.Contains(IndexKey(id)))
+            IndexPerson(id);
     std::vector<PersonId> leaving;
     PersonIdSet listed;
-    for (int row = 0; row < rowCount(); ++row) {
-        const PersonId id = m_rows[static_cast<std::size_t>(row)];
+    for (const PersonId id : m_groupRows) {
         if (!changed.contains(id))
             continue;
         listed.insert(id);
-        if (IsShown(*m_doc.Person(id)))
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        else
+        if (!IsShown(*m_doc.Person(id)))
             leaving.push_back(id);
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        const PersonId id = m_rows[static_cast<std::size_t>(row)];
+        if (changed.contains(id) && IsShown(*m_doc.Person(id)))
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     RemoveRows(leaving);
     std::vector<PersonId> joining;

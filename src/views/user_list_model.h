@@ -4,11 +4,14 @@
 // through it. Texts are converted from CP932 when a row is painted, so a list
 // of a hundred thousand people fills at once. The rows follow the document's
 // changes by themselves: a deleted person's row goes before the person does.
+// A quick filter narrows the rows to the people it shows; people added or
+// changed meanwhile stay in view until the filter or the group changes.
 
 #include "document/document_observer.h"
 #include "document/group_directory.h"
 #include "window_rules/list_columns.h"
 #include "window_rules/list_texts.h"
+#include "window_rules/quick_filter.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -31,10 +34,22 @@ public:
     ~UserListModel() override;
 
     // Lists the people of group `groupCode` (everybody for none) in file
-    // order, under `columns`.
+    // order, under `columns`, narrowed by the filter.
     void Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns);
     // Puts the rows into `order` (indexes into the current rows).
     void Reorder(const std::vector<std::size_t>& order);
+    // Shows the people of the group that `filter` shows, in the order of the
+    // last sort as far as it is known; rows stay selected while they show.
+    void SetFilter(QuickFilter filter);
+    // Folds the texts of the group's people for the filter ahead of the
+    // first keystroke, which then only has to find it.
+    void PrepareFilter();
+    bool IsFiltered() const { return m_filter.IsActive(); }
+    // The people of the group, whether the filter shows them or not.
+    int GroupRowCount() const { return static_cast<int>(m_groupRows.size()); }
+    // True when the last SetFilter brought back rows whose order no sort has
+    // seen, so the list sorts them again.
+    bool NeedsSort() const { return m_needsSort; }
 
     const std::vector<ListColumn>& columns() const { return m_columns; }
     // The person of a row; null for no row.
@@ -60,9 +75,24 @@ private:
     void RemoveRows(const std::vector<PersonId>& people);
     void AppendRows(const std::vector<PersonId>& people);
     void ShowUpdates(const std::vector<PersonId>& people);
+    // Those of `rows` that the filter shows, in their order.
+    std::vector<PersonId> FilterRows(const std::vector<PersonId>& rows);
+    void IndexMissing(const std::vector<PersonId>& rows);
+    void IndexPerson(PersonId id);
+    // Replaces the rows, keeping the persistent indexes of people that stay.
+    void ShowRows(std::vector<PersonId> rows);
 
     CKavelDoc& m_doc;
     std::vector<PersonId> m_rows;
+    // The group's people in the order of the last sort of all of them.
+    std::vector<PersonId> m_groupRows;
+    // A sort of the filtered rows left m_groupRows behind.
+    bool m_groupOrderStale = false;
+    bool m_needsSort = false;
+    QuickFilter m_filter;
+    // The folded texts of the people listed under a filter, by person id;
+    // filled as needed and emptied when the columns or group names change.
+    QuickFilterIndex m_filterIndex;
     std::optional<std::string> m_groupCode;
     std::vector<ListColumn> m_columns;
     GroupDirectory m_groups;

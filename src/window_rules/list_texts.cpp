@@ -20,14 +20,6 @@ int CompareBytes(std::string_view a, std::string_view b)
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
-bool ContainsOnCharacter(std::string_view text, std::string_view part)
-{
-    for (std::size_t pos = text.find(part); pos != std::string_view::npos; pos = text.find(part, pos + 1))
-        if (!cp932::IsTrailByteAt(text, pos))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 std::string CountText(std::size_t rows)
@@ -37,6 +29,11 @@ std::string CountText(std::size_t rows)
     if (text.size() < 6)
         text.insert(0, 6 - text.size(), ' ');
     return text + kPeople;
+}
+
+std::string FilteredCountText(std::size_t shown, std::size_t total)
+{
+    return std::to_string(shown) + " / " + std::to_string(total) + cp932::Literal("人");
 }
 
 ColumnTexts::ColumnTexts(std::initializer_list<std::string_view> texts)
@@ -158,7 +155,7 @@ bool MatchesSearch(const UserRecord& person, int field, std::string_view text)
     }
     if (field == 2 || field < 1 || field > 12)
         return false;
-    return ContainsOnCharacter(StoredFieldText(person, field), text);
+    return cp932::ContainsOnCharacter(StoredFieldText(person, field), text);
 }
 
 bool GroupLabelLess(std::string_view a, std::string_view b)

@@ -17,6 +17,9 @@ class UserRecord;
 
 // The number of rows right-aligned in six characters, then "人".
 std::string CountText(std::size_t rows);
+// The count while the quick filter holds: the rows shown, " / ", the people
+// of the group, then "人".
+std::string FilteredCountText(std::size_t shown, std::size_t total);
 
 // The texts of one column of the list, row after row in one block.
 class ColumnTexts {

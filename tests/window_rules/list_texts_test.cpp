@@ -19,6 +19,8 @@ TEST(ListTexts, CountText)
     EXPECT_EQ(CountText(3), "     3" + Sjis("人"));
     EXPECT_EQ(CountText(123456), "123456" + Sjis("人"));
     EXPECT_EQ(CountText(1234567), "1234567" + Sjis("人"));
+    EXPECT_EQ(FilteredCountText(3, 120), "3 / 120" + Sjis("人"));
+    EXPECT_EQ(FilteredCountText(0, 100000), "0 / 100000" + Sjis("人"));
 }
 
 TEST(ListTexts, SortOrderComparesBytesAndBreaksTiesByThePreviousColumn)
