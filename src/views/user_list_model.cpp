@@ -324,7 +324,10 @@ std::string_view UserListModel::CellView(int row, int column) const
         return {};
     constexpr int kGroupNameField = 2;
     const int field = m_columns[static_cast<std::size_t>(column)].field;
-    return ShownFieldText(*shown, field, field == kGroupNameField ? m_groups.NameOf(shown->groupCode()) : "");
+    // The name stays in the model's directory; a view of it outlives this call.
+    const std::string_view groupName =
+        field == kGroupNameField ? std::string_view(m_groups.NameOf(shown->groupCode())) : std::string_view();
+    return ShownFieldText(*shown, field, groupName);
 }
 
 void UserListModel::ReadColumnTexts(int column, ColumnTexts& texts) const

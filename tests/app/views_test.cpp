@@ -53,6 +53,18 @@ TEST_F(Views, DefaultColumnsForEverybodyAndForAGroup)
     EXPECT_EQ(Headers(), everybody);
 }
 
+TEST_F(Views, GroupColumnShowsNamesTooLongToBeKeptInPlace)
+{
+    // A name longer than a short-string buffer lives on the heap: a cell
+    // that viewed a copy of it would show freed memory.
+    const std::string name = "仕事仲間と取引先の皆さん";
+    std::string settings = test::kSampleSettings;
+    settings.replace(settings.find("name1=work"), 10, "name1=" + Sjis(name));
+    Open(settings);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"Family", Sjis(name), "", "", "club", Sjis(name)}));
+    EXPECT_EQ(model().data(model().index(1, 1), Qt::DisplayRole).toString(), QString::fromStdString(name));
+}
+
 TEST_F(Views, HeaderClicksSortAndBreakTiesByThePreviousColumn)
 {
     Open();
