@@ -142,7 +142,7 @@ TEST_F(ListActions, AKeyboardRequestShowsNoMenu)
             popup->close();
         }
     });
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), list().viewport()->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(list().viewport(), &request);
     QTest::keyClick(&list(), Qt::Key_Menu);
     QTest::keyClick(&list(), Qt::Key_F10, Qt::ShiftModifier);
