@@ -202,19 +202,25 @@ void CDisplayDataExporter::WriteCsv(const ShownTable& table, const std::filesyst
 int CDisplayDataExporter::WriteVCard(const ShownTable& table, const std::filesystem::path& path,
                                      ProgressReport& progress)
 {
+    // The cards go out a batch at a time, so a book of any size needs the
+    // memory of one batch only.
+    constexpr std::size_t kCardsPerBatch = 1000;
     const int rows = table.RowCount();
-    std::vector<interchange::Contact> contacts;
-    contacts.reserve(static_cast<std::size_t>(rows));
+    std::vector<interchange::Contact> batch;
+    batch.reserve(kCardsPerBatch);
     int undecodableFields = 0;
+    AtomicFileWriter out(path);
     RowProgress rowProgress(progress, rows);
     for (int row = 0; row < rows; ++row) {
         rowProgress.BeforeRow(row);
         RowContact person = table.PersonOfRow(row);
         undecodableFields += person.undecodableFields;
-        contacts.push_back(std::move(person.contact));
+        batch.push_back(std::move(person.contact));
+        if (batch.size() == kCardsPerBatch || row + 1 == rows) {
+            out.Write(interchange::WriteVCards(batch));
+            batch.clear();
+        }
     }
-    AtomicFileWriter out(path);
-    out.Write(interchange::WriteVCards(contacts));
     out.Commit();
     progress.SetPos(100);
     return undecodableFields;

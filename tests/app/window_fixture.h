@@ -17,6 +17,7 @@
 #include "views/user_list_model.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -71,6 +72,16 @@ private:
 
 class WindowTest : public ProgramFolderTest, protected ControlLookup {
 protected:
+    // The exit steps end the application's event loop, and with none
+    // running that leaves every later event loop ending at once: run in one
+    // process, the tests after an exit would see each dialog close as it
+    // opens. Running the application's loop once more clears it.
+    ~WindowTest() override
+    {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
     void Open(const std::string& settings = kSampleSettings, const std::string& people = kSamplePeople)
     {
         if (!settings.empty())
