@@ -57,6 +57,10 @@ public:
     UserTexts texts() const;
     void setText(UserText field, std::string_view value);
 
+    // Asks the processor to fetch the texts ahead of a read, for loops that
+    // go through many people out of memory order.
+    void PrefetchTexts() const { __builtin_prefetch(m_block); }
+
     int sex() const { return m_sex; }  // 1 male, 2 female, anything else not stated
     void setSex(int sex) { m_sex = sex; }
 

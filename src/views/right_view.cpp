@@ -57,6 +57,12 @@ CRightView::CRightView(CKavelDoc& doc, PaneHost& host, QWidget* parent)
         m_shownPerson.reset();
         DescribeFirstSelected();
     });
+    const auto forgetRowOrder = [this] { m_rowOrder.reset(); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, forgetRowOrder);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, forgetRowOrder);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, forgetRowOrder);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, forgetRowOrder);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, forgetRowOrder);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CRightView::UpdateCountText);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &CRightView::UpdateCountText);
 }
@@ -93,13 +99,18 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
 void CRightView::SortItems()
 {
     m_model->ReadColumnTexts(m_nSortColumn, m_sortTexts);
-    const bool sameColumn = m_nLastSortColumn == m_nSortColumn;
-    if (!sameColumn)
+    // Rows already in order of the tie column rank by their places, as the
+    // sort column's own ties do.
+    const bool tiesByPlace = m_nLastSortColumn == m_nSortColumn
+                          || (m_rowOrder && m_rowOrder->column == m_nLastSortColumn
+                              && m_rowOrder->ascending == m_bSortAscending);
+    if (!tiesByPlace)
         m_model->ReadColumnTexts(m_nLastSortColumn, m_tieTexts);
     const std::vector<std::size_t>& order =
-        m_sorter.Order(m_sortTexts, sameColumn ? m_sortTexts : m_tieTexts, m_bSortAscending);
+        m_sorter.Order(m_sortTexts, tiesByPlace ? m_sortTexts : m_tieTexts, m_bSortAscending);
     if (!KeepsEveryRow(order))
         m_model->Reorder(order);
+    m_rowOrder = RowOrder{m_nSortColumn, m_bSortAscending};
     header()->setSortIndicator(m_nSortColumn, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 

@@ -114,6 +114,14 @@ private:
     int m_nSortColumn = 0;
     int m_nLastSortColumn = 0;
     bool m_bSortAscending = true;
+    // The column and direction the rows are in order of, from the last sort
+    // while no row has come, gone or changed since: a sort that breaks its
+    // ties by that column can rank the rows by their places.
+    struct RowOrder {
+        int column;
+        bool ascending;
+    };
+    std::optional<RowOrder> m_rowOrder;
     // The person the information pane describes; none after a refill, so
     // that selecting anybody describes them again.
     std::optional<PersonId> m_shownPerson;

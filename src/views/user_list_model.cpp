@@ -334,8 +334,19 @@ void UserListModel::ReadColumnTexts(int column, ColumnTexts& texts) const
 {
     texts.Clear();
     texts.Reserve(m_rows.size());
-    for (int row = 0; row < rowCount(); ++row)
-        texts.Add(CellView(row, column));
+    // After a sort the rows visit the people in no order of memory: each
+    // person, then its texts, are fetched some rows ahead.
+    constexpr std::size_t kRecordAhead = 16;
+    constexpr std::size_t kTextsAhead = 8;
+    const std::size_t rows = m_rows.size();
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (row + kRecordAhead < rows)
+            __builtin_prefetch(m_doc.Person(m_rows[row + kRecordAhead]));
+        if (row + kTextsAhead < rows)
+            if (const UserRecord* ahead = m_doc.Person(m_rows[row + kTextsAhead]))
+                ahead->PrefetchTexts();
+        texts.Add(CellView(static_cast<int>(row), column));
+    }
 }
 
 int UserListModel::rowCount(const QModelIndex& parent) const

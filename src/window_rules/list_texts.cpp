@@ -84,21 +84,35 @@ SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank
     return {high, low, row, rank};
 }
 
-// Sorts `rows` by their texts in `texts`, then by rank.
-void SortRows(std::vector<SortRow>& rows, const ColumnTexts& texts, bool ascending)
+// Sorts `rows` by their texts in `texts`, then by rank; the direction is a
+// template argument so that the comparison carries no test of it.
+template <bool kAscending>
+void SortRowsInDirection(std::vector<SortRow>& rows, const ColumnTexts& texts)
 {
     const auto before = [&](const SortRow& a, const SortRow& b) {
-        int result = a.high < b.high ? -1 : a.high > b.high ? 1 : a.low < b.low ? -1 : a.low > b.low ? 1 : 0;
-        if (result == 0 && (a.low & 0xFF) > kKeyBytes)
-            result = CompareBytes(texts[a.row].substr(kKeyBytes), texts[b.row].substr(kKeyBytes));
-        if (result == 0)
-            return a.rank < b.rank;
-        return ascending ? result < 0 : result > 0;
+        if (a.high != b.high)
+            return kAscending ? a.high < b.high : a.high > b.high;
+        if (a.low != b.low)
+            return kAscending ? a.low < b.low : a.low > b.low;
+        if ((a.low & 0xFF) > kKeyBytes) {
+            const int result = CompareBytes(texts[a.row].substr(kKeyBytes), texts[b.row].substr(kKeyBytes));
+            if (result != 0)
+                return kAscending ? result < 0 : result > 0;
+        }
+        return a.rank < b.rank;
     };
     // The rows are often in order already, as after a fill that keeps the
     // sort: one pass finds that out.
     if (!std::is_sorted(rows.begin(), rows.end(), before))
         std::sort(rows.begin(), rows.end(), before);
+}
+
+void SortRows(std::vector<SortRow>& rows, const ColumnTexts& texts, bool ascending)
+{
+    if (ascending)
+        SortRowsInDirection<true>(rows, texts);
+    else
+        SortRowsInDirection<false>(rows, texts);
 }
 
 }  // namespace

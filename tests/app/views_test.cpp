@@ -80,6 +80,39 @@ TEST_F(Views, HeaderClicksSortAndBreakTiesByThePreviousColumn)
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Hanako", "Saburo", "Nobody", "Orphan", "Taro"}));
 }
 
+// The rows a sort left in order of a column lose that order when a person
+// changes or comes: the next sort breaks its ties by the texts as they are.
+TEST_F(Views, TiesFollowTheDocumentsChangesSinceTheLastSort)
+{
+    const struct {
+        const char* what;
+        std::function<void(CKavelDoc&)> change;
+        std::vector<std::string> bloodA;  // names of the blood type A rows after the sort
+    } cases[] = {
+        {"renamed in place",
+         [](CKavelDoc& book) {
+             UserRecord renamed = *book.Person(book.People()[0]);  // Taro
+             renamed.setText(UserText::Name, "Adam");
+             book.UpdateUser(book.People()[0], renamed);
+         },
+         {"Adam", "Nobody", "Orphan"}},
+        {"added at the end", [](CKavelDoc& book) { book.AddUserFromLine("p9,Aaron,gw,1,A", true); },
+         {"Aaron", "Nobody", "Orphan", "Taro"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.reset();
+        Open();
+        frame->show();
+        ASSERT_EQ(Column(0), (std::vector<std::string>{"Hanako", "Jiro", "Nobody", "Orphan", "Saburo", "Taro"}));
+        c.change(doc);
+        ClickHeader(3);  // blood type; ties by name, ascending
+        std::vector<std::string> names = Column(0);
+        names.resize(c.bloodA.size());
+        EXPECT_EQ(names, c.bloodA);
+    }
+}
+
 TEST_F(Views, CountTextGoesToTheSecondStatusPane)
 {
     Open();
