@@ -99,9 +99,9 @@ void CKavelDoc::ForgetPeople()
 char* CKavelDoc::ReserveTextBlock(std::size_t size)
 {
     if (size > kTextBufferSize)
-        return m_textBuffers.emplace_back(new char[size]).get();
+        return m_textBuffers.emplace_back(size).data();
     if (size > m_textBufferRoom) {
-        m_textFree = m_textBuffers.emplace_back(new char[kTextBufferSize]).get();
+        m_textFree = m_textBuffers.emplace_back(kTextBufferSize).data();
         m_textBufferRoom = kTextBufferSize;
     }
     char* block = m_textFree;

@@ -8,6 +8,7 @@
 #include "document/group_directory.h"
 #include "document/user_file.h"
 #include "document/user_record.h"
+#include "platform/large_block.h"
 #include "storage/identifier.h"
 
 #include <deque>
@@ -138,7 +139,7 @@ private:
     std::vector<bool> m_present;       // indexed by id; false once deleted
     std::vector<PersonId> m_ids;       // the people here, in file order
     // The texts of people read from lines, in blocks of a few megabytes.
-    std::vector<std::unique_ptr<char[]>> m_textBuffers;
+    std::vector<LargeBlock> m_textBuffers;
     char* m_textFree = nullptr;  // the free end of the last buffer
     std::size_t m_textBufferRoom = 0;
     std::vector<GroupRecord> m_groups;

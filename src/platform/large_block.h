@@ -1,0 +1,35 @@
+#pragma once
+
+// Memory for big, long-lived buffers that are filled front to back, taken
+// straight from the system. A block of a few megabytes is aligned to and
+// asked to be backed by 2 MiB pages where the system offers them, so that
+// filling it costs one page fault for each 2 MiB instead of one for each
+// 4 KiB: on some machines every fresh page costs more than the bytes
+// written to it.
+
+#include <cstddef>
+
+namespace kavel {
+
+class LargeBlock {
+public:
+    // Throws std::bad_alloc when the system has no room.
+    explicit LargeBlock(std::size_t size);
+    ~LargeBlock();
+    LargeBlock(LargeBlock&& other) noexcept;
+    LargeBlock& operator=(LargeBlock&& other) noexcept;
+    LargeBlock(const LargeBlock&) = delete;
+    LargeBlock& operator=(const LargeBlock&) = delete;
+
+    char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+private:
+    void Release() noexcept;
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;     // as asked
+    std::size_t m_mapped = 0;   // bytes mapped at m_data
+};
+
+}  // namespace kavel

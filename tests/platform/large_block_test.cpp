@@ -1,0 +1,59 @@
+#include "platform/large_block.h"
+
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace kavel {
+namespace {
+
+// Fills every byte with a pattern of its position and reads it back.
+bool HoldsWrittenPattern(const LargeBlock& block)
+{
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block.data()[i] = static_cast<char>(i * 7 + 3);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        if (block.data()[i] != static_cast<char>(i * 7 + 3))
+            return false;
+    return true;
+}
+
+TEST(LargeBlockTest, EverySizeIsWritableToItsLastByte)
+{
+    for (const std::size_t size : {std::size_t{1}, std::size_t{4095}, std::size_t{4097}, (std::size_t{2} << 20) - 1,
+                                   std::size_t{2} << 20, (std::size_t{4} << 20) + 17}) {
+        const LargeBlock block(size);
+        ASSERT_NE(block.data(), nullptr) << size;
+        EXPECT_EQ(block.size(), size);
+        EXPECT_TRUE(HoldsWrittenPattern(block)) << size;
+    }
+}
+
+TEST(LargeBlockTest, BlocksOfHugePagesStartOnAHugePageBoundary)
+{
+    const LargeBlock block(std::size_t{4} << 20);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % (std::size_t{2} << 20), 0u);
+}
+
+TEST(LargeBlockTest, MovingHandsOverTheSameBytes)
+{
+    LargeBlock first(std::size_t{3} << 20);
+    std::memcpy(first.data() + 100, "kavel", 5);
+    char* const bytes = first.data();
+
+    LargeBlock moved(std::move(first));
+    EXPECT_EQ(moved.data(), bytes);
+    EXPECT_EQ(std::memcmp(moved.data() + 100, "kavel", 5), 0);
+    EXPECT_EQ(first.data(), nullptr);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(first.size(), 0u);       // NOLINT(bugprone-use-after-move)
+
+    LargeBlock assigned(16);
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.data(), bytes);
+    EXPECT_EQ(assigned.size(), std::size_t{3} << 20);
+    EXPECT_EQ(std::memcmp(assigned.data() + 100, "kavel", 5), 0);
+}
+
+}  // namespace
+}  // namespace kavel
