@@ -39,6 +39,9 @@ TEST(QuotedRecord, SplitReturnsTheComposedFieldsThenEmptyFields)
         {"empty later fields", {"x", "", "", "z", ""}},
         {"trail byte 0x5C and full-width comma", {"x", "\x83\x5C\x81\x43", "y"}},
         {"last field longer than 99 bytes", {"x", std::string(300, 'L')}},
+        {"fields of 15 to 33 bytes, quotes at their edges",
+         {std::string(15, 'a'), std::string(16, 'b') + "\"", "\"" + std::string(17, 'c'), std::string(33, 'd'),
+          "e\"" + std::string(14, 'e') + "\"e"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
