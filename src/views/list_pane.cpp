@@ -36,7 +36,11 @@ CListPane::CListPane(CKavelDoc& doc, PaneHost& host, QWidget* parent)
 {
     m_filterBox->setObjectName("quickFilter");
     m_filterBox->setPlaceholderText("絞り込み (Ctrl+K)");
-    m_filterBox->setClearButtonEnabled(true);
+    // The clear button shows only over some text, and making it costs the
+    // start a look-up of the style's artwork: it comes with the first text.
+    connect(
+        m_filterBox, &QLineEdit::textChanged, m_filterBox, [box = m_filterBox] { box->setClearButtonEnabled(true); },
+        Qt::SingleShotConnection);
     m_filterBox->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

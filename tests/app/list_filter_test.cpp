@@ -87,6 +87,23 @@ TEST_F(ListFilter, CtrlKOrSlashFocusTheBoxAndEscapeClearsItAndGoesBackToTheList)
     EXPECT_EQ(CountPane(), "     6人");
 }
 
+TEST_F(ListFilter, TheClearButtonOverTheTextEmptiesTheBoxAndShowsEverybody)
+{
+    Open();
+    ShowActive();
+    Filter("KYO");
+    ASSERT_EQ(ShownNames(), (Names{"Saburo", "Taro"}));
+    QAbstractButton* clear = nullptr;
+    for (QAbstractButton* button : Box().findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            clear = button;
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(Box().text(), "");
+    EXPECT_EQ(ShownNames(), (Names{"Hanako", "Jiro", "Nobody", "Orphan", "Saburo", "Taro"}));
+    EXPECT_EQ(CountPane(), "     6人");
+}
+
 TEST_F(ListFilter, MatchesEveryShownColumnAndNoHiddenOne)
 {
     // The sex column shown too; URL and mail address stay hidden.
