@@ -74,6 +74,7 @@ using SortRow = RowSorter::Row;
 
 constexpr std::size_t kKeyBytes = 15;
 constexpr int kKeyDigits = 16;
+constexpr int kRankDigits = 4;
 
 SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank)
 {
@@ -91,9 +92,10 @@ SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank
 
 // Sorts rows by their texts, then by rank, in one direction given as a
 // template argument so that no comparison carries a test of it. The rows
-// are spread into 256 buckets by one byte of their keys after another,
-// in place; buckets of few rows, and rows whose keys are all alike, go to a
-// comparison of whole keys, the texts beyond them and the ranks.
+// are spread into 256 buckets by one byte of their keys after another, in
+// place, and rows alike in whole keys of short texts on by the bytes of
+// their ranks; buckets of few rows, and rows alike in whole keys of long
+// texts, go to a comparison of keys, the texts beyond them and the ranks.
 template <bool kAscending>
 class RowSort {
 public:
@@ -129,19 +131,29 @@ private:
     // Below this many rows a comparison sort is quicker than a bucket pass.
     static constexpr std::ptrdiff_t kFewRows = 64;
 
-    // The digit of `row` at key byte `digit`, counted so that buckets in
-    // increasing order of digits are in the order of the sort.
+    // The digit of `row` at byte `digit` of its key and then of its rank,
+    // counted so that buckets in increasing order of digits are in the order
+    // of the sort.
     static unsigned Digit(const SortRow& row, int digit)
     {
+        if (digit >= kKeyDigits)
+            return row.rank >> (8 * (kKeyDigits + kRankDigits - 1 - digit)) & 0xFF;
         const std::uint64_t half = digit < 8 ? row.high : row.low;
         const unsigned byte = static_cast<unsigned>(half >> (8 * (7 - digit % 8))) & 0xFF;
         return kAscending ? byte : 0xFF - byte;
     }
 
-    // Sorts rows [first, last) whose keys agree before byte `digit`.
+    // Whether rows that agree before byte `digit` can be told apart by
+    // their bytes at `digit`: past the key only when the texts end in it.
+    static bool HasDigit(const SortRow& row, int digit)
+    {
+        return digit < kKeyDigits || (digit < kKeyDigits + kRankDigits && (row.low & 0xFF) <= kKeyBytes);
+    }
+
+    // Sorts rows [first, last) that agree before byte `digit`.
     void SortFrom(SortRow* first, SortRow* last, int digit) const
     {
-        while (last - first >= kFewRows && digit < kKeyDigits) {
+        while (last - first >= kFewRows && HasDigit(*first, digit)) {
             std::array<std::size_t, 256> counts{};
             for (const SortRow* row = first; row != last; ++row)
                 ++counts[Digit(*row, digit)];
