@@ -225,11 +225,14 @@ const std::vector<std::uint32_t>& RowSorter::Order(const ColumnTexts& sortTexts,
         for (std::size_t row = 0; row < count; ++row)
             rows[row] = MakeSortRow(tieTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
         SortRows(rows, tieTexts, ascending);
-        m_tieRank.resize(count);
+        // The order's memory holds each row's tie rank until the order
+        // itself is written.
+        std::vector<std::uint32_t>& tieRank = m_order;
+        tieRank.resize(count);
         for (std::size_t place = 0; place < count; ++place)
-            m_tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
+            tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
         for (std::size_t row = 0; row < count; ++row)
-            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), m_tieRank[row]);
+            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), tieRank[row]);
     } else {
         for (std::size_t row = 0; row < count; ++row)
             rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));

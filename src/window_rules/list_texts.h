@@ -66,7 +66,6 @@ public:
 
 private:
     std::vector<Row> m_rows;
-    std::vector<std::uint32_t> m_tieRank;
     std::vector<std::uint32_t> m_order;
 };
 
