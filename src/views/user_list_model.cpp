@@ -79,7 +79,7 @@ bool UserListModel::IsShown(const UserRecord& person) const
     return !m_groupCode || person.groupCode() == *m_groupCode;
 }
 
-void UserListModel::Reorder(const std::vector<std::size_t>& order)
+void UserListModel::Reorder(const std::vector<std::uint32_t>& order)
 {
     emit layoutAboutToBeChanged();
     std::vector<PersonId> sorted;

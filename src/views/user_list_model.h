@@ -37,7 +37,7 @@ public:
     // order, under `columns`, narrowed by the filter.
     void Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns);
     // Puts the rows into `order` (indexes into the current rows).
-    void Reorder(const std::vector<std::size_t>& order);
+    void Reorder(const std::vector<std::uint32_t>& order);
     // Shows the people of the group that `filter` shows, in the order of the
     // last sort as far as it is known; rows stay selected while they show.
     void SetFilter(QuickFilter filter);

@@ -6,8 +6,10 @@
 #include "storage/records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace kavel {
 
@@ -57,7 +59,9 @@ void ColumnTexts::Clear()
 void ColumnTexts::Add(std::string_view text)
 {
     m_bytes += text;
-    m_ends.push_back(m_bytes.size());
+    if (m_bytes.size() > UINT32_MAX)
+        throw std::length_error("column texts above 4 GiB");
+    m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size()));
 }
 
 namespace {
@@ -69,6 +73,8 @@ namespace {
 using SortRow = RowSorter::Row;
 
 constexpr std::size_t kKeyBytes = 15;
+constexpr int kKeyDigits = 16;
+constexpr int kRankDigits = 4;
 
 SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank)
 {
@@ -84,47 +90,131 @@ SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank
     return {high, low, row, rank};
 }
 
-// Sorts `rows` by their texts in `texts`, then by rank; the direction is a
-// template argument so that the comparison carries no test of it.
+// Sorts rows by their texts, then by rank, in one direction given as a
+// template argument so that no comparison carries a test of it. The rows
+// are spread into 256 buckets by one byte of their keys after another, in
+// place, and rows alike in whole keys of short texts on by the bytes of
+// their ranks; buckets of few rows, and rows alike in whole keys of long
+// texts, go to a comparison of keys, the texts beyond them and the ranks.
 template <bool kAscending>
-void SortRowsInDirection(std::vector<SortRow>& rows, const ColumnTexts& texts)
-{
-    const auto before = [&](const SortRow& a, const SortRow& b) {
+class RowSort {
+public:
+    explicit RowSort(const ColumnTexts& texts)
+        : m_texts(texts)
+    {
+    }
+
+    bool Before(const SortRow& a, const SortRow& b) const
+    {
         if (a.high != b.high)
             return kAscending ? a.high < b.high : a.high > b.high;
         if (a.low != b.low)
             return kAscending ? a.low < b.low : a.low > b.low;
         if ((a.low & 0xFF) > kKeyBytes) {
-            const int result = CompareBytes(texts[a.row].substr(kKeyBytes), texts[b.row].substr(kKeyBytes));
+            const int result = CompareBytes(m_texts[a.row].substr(kKeyBytes), m_texts[b.row].substr(kKeyBytes));
             if (result != 0)
                 return kAscending ? result < 0 : result > 0;
         }
         return a.rank < b.rank;
-    };
-    // The rows are often in order already, as after a fill that keeps the
-    // sort: one pass finds that out.
-    if (!std::is_sorted(rows.begin(), rows.end(), before))
-        std::sort(rows.begin(), rows.end(), before);
-}
+    }
+
+    void Sort(std::vector<SortRow>& rows) const
+    {
+        const auto before = [this](const SortRow& a, const SortRow& b) { return Before(a, b); };
+        // The rows are often in order already, as after a fill that keeps
+        // the sort: one pass finds that out.
+        if (!std::is_sorted(rows.begin(), rows.end(), before))
+            SortFrom(rows.data(), rows.data() + rows.size(), 0);
+    }
+
+private:
+    // Below this many rows a comparison sort is quicker than a bucket pass.
+    static constexpr std::ptrdiff_t kFewRows = 64;
+
+    // The digit of `row` at byte `digit` of its key and then of its rank,
+    // counted so that buckets in increasing order of digits are in the order
+    // of the sort.
+    static unsigned Digit(const SortRow& row, int digit)
+    {
+        if (digit >= kKeyDigits)
+            return row.rank >> (8 * (kKeyDigits + kRankDigits - 1 - digit)) & 0xFF;
+        const std::uint64_t half = digit < 8 ? row.high : row.low;
+        const unsigned byte = static_cast<unsigned>(half >> (8 * (7 - digit % 8))) & 0xFF;
+        return kAscending ? byte : 0xFF - byte;
+    }
+
+    // Whether rows that agree before byte `digit` can be told apart by
+    // their bytes at `digit`: past the key only when the texts end in it.
+    static bool HasDigit(const SortRow& row, int digit)
+    {
+        return digit < kKeyDigits || (digit < kKeyDigits + kRankDigits && (row.low & 0xFF) <= kKeyBytes);
+    }
+
+    // Sorts rows [first, last) that agree before byte `digit`.
+    void SortFrom(SortRow* first, SortRow* last, int digit) const
+    {
+        while (last - first >= kFewRows && HasDigit(*first, digit)) {
+            std::array<std::size_t, 256> counts{};
+            for (const SortRow* row = first; row != last; ++row)
+                ++counts[Digit(*row, digit)];
+            // All in one bucket: on to the next byte without moving a row.
+            if (counts[Digit(*first, digit)] == static_cast<std::size_t>(last - first)) {
+                ++digit;
+                continue;
+            }
+            std::array<SortRow*, 256> ends;
+            std::array<SortRow*, 256> next;
+            SortRow* end = first;
+            for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+                next[bucket] = end;
+                end += counts[bucket];
+                ends[bucket] = end;
+            }
+            // Each row goes to its bucket, the row it displaces on to its
+            // own, until the row in hand belongs where it was taken from.
+            for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+                while (next[bucket] != ends[bucket]) {
+                    SortRow row = *next[bucket];
+                    unsigned home = Digit(row, digit);
+                    while (home != bucket) {
+                        std::swap(row, *next[home]++);
+                        home = Digit(row, digit);
+                    }
+                    *next[bucket]++ = row;
+                }
+            }
+            SortRow* begin = first;
+            for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+                if (ends[bucket] - begin > 1)
+                    SortFrom(begin, ends[bucket], digit + 1);
+                begin = ends[bucket];
+            }
+            return;
+        }
+        std::sort(first, last, [this](const SortRow& a, const SortRow& b) { return Before(a, b); });
+    }
+
+    const ColumnTexts& m_texts;
+};
 
 void SortRows(std::vector<SortRow>& rows, const ColumnTexts& texts, bool ascending)
 {
     if (ascending)
-        SortRowsInDirection<true>(rows, texts);
+        RowSort<true>(texts).Sort(rows);
     else
-        SortRowsInDirection<false>(rows, texts);
+        RowSort<false>(texts).Sort(rows);
 }
 
 }  // namespace
 
-std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
+std::vector<std::uint32_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
 {
     RowSorter sorter;
     return sorter.Order(sortTexts, tieTexts, ascending);
 }
 
-const std::vector<std::size_t>& RowSorter::Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts,
-                                                 bool ascending)
+const std::vector<std::uint32_t>& RowSorter::Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts,
+                                                   bool ascending)
 {
     const std::size_t count = sortTexts.size();
     std::vector<SortRow>& rows = m_rows;
@@ -135,11 +225,14 @@ const std::vector<std::size_t>& RowSorter::Order(const ColumnTexts& sortTexts, c
         for (std::size_t row = 0; row < count; ++row)
             rows[row] = MakeSortRow(tieTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
         SortRows(rows, tieTexts, ascending);
-        m_tieRank.resize(count);
+        // The order's memory holds each row's tie rank until the order
+        // itself is written.
+        std::vector<std::uint32_t>& tieRank = m_order;
+        tieRank.resize(count);
         for (std::size_t place = 0; place < count; ++place)
-            m_tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
+            tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
         for (std::size_t row = 0; row < count; ++row)
-            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), m_tieRank[row]);
+            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), tieRank[row]);
     } else {
         for (std::size_t row = 0; row < count; ++row)
             rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
@@ -151,7 +244,7 @@ const std::vector<std::size_t>& RowSorter::Order(const ColumnTexts& sortTexts, c
     return m_order;
 }
 
-bool KeepsEveryRow(const std::vector<std::size_t>& order)
+bool KeepsEveryRow(const std::vector<std::uint32_t>& order)
 {
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i] != i)

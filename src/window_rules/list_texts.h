@@ -21,7 +21,8 @@ std::string CountText(std::size_t rows);
 // of the group, then "人".
 std::string FilteredCountText(std::size_t shown, std::size_t total);
 
-// The texts of one column of the list, row after row in one block.
+// The texts of one column of the list, row after row in one block of at
+// most 4 GiB.
 class ColumnTexts {
 public:
     ColumnTexts() = default;
@@ -39,22 +40,22 @@ public:
     }
 
 private:
-    std::vector<std::size_t> m_ends;  // where the text of each row ends
+    std::vector<std::uint32_t> m_ends;  // where the text of each row ends
     std::string m_bytes;
 };
 
 // The order of rows after a sort: rows compare by their text in the sort
 // column, bytes as unsigned values, and ties by their text in the column
 // clicked before; descending reverses both. Equal rows keep their order.
-std::vector<std::size_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
+std::vector<std::uint32_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
 
 // The same, keeping its working memory from one sort to the next: a list of
-// a million rows would otherwise touch some fifty megabytes of fresh pages
+// a million rows would otherwise touch some forty megabytes of fresh pages
 // with every sort.
 class RowSorter {
 public:
     // Pass the same texts twice when the tie column is the sort column.
-    const std::vector<std::size_t>& Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
+    const std::vector<std::uint32_t>& Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
 
     struct Row {
         std::uint64_t high;
@@ -65,12 +66,11 @@ public:
 
 private:
     std::vector<Row> m_rows;
-    std::vector<std::uint32_t> m_tieRank;
-    std::vector<std::size_t> m_order;
+    std::vector<std::uint32_t> m_order;
 };
 
 // Whether `order` leaves every row where it is.
-bool KeepsEveryRow(const std::vector<std::size_t>& order);
+bool KeepsEveryRow(const std::vector<std::uint32_t>& order);
 
 // The sex code searched for everybody shown as "不明", whose stored code is
 // neither 1 nor 2.

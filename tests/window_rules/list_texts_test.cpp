@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,11 @@ TEST(ListTexts, SortOrderComparesBytesAndBreaksTiesByThePreviousColumn)
 {
     const ColumnTexts sort = {"9", "10", "b", "b", "\x81\x89", "\x95\x73\x96\xBE", "b"};
     const ColumnTexts ties = {"", "", "z", "a", "", "", "m"};
-    EXPECT_EQ(SortedRowOrder(sort, ties, true), (std::vector<std::size_t>{1, 0, 3, 6, 2, 4, 5}));
-    EXPECT_EQ(SortedRowOrder(sort, ties, false), (std::vector<std::size_t>{5, 4, 2, 6, 3, 0, 1}));
+    EXPECT_EQ(SortedRowOrder(sort, ties, true), (std::vector<std::uint32_t>{1, 0, 3, 6, 2, 4, 5}));
+    EXPECT_EQ(SortedRowOrder(sort, ties, false), (std::vector<std::uint32_t>{5, 4, 2, 6, 3, 0, 1}));
     // Rows equal in both columns keep their order either way.
-    EXPECT_EQ(SortedRowOrder({"x", "x"}, {"y", "y"}, false), (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(SortedRowOrder({"ab", "a"}, {"", ""}, true), (std::vector<std::size_t>{1, 0}));
+    EXPECT_EQ(SortedRowOrder({"x", "x"}, {"y", "y"}, false), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(SortedRowOrder({"ab", "a"}, {"", ""}, true), (std::vector<std::uint32_t>{1, 0}));
 }
 
 TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
@@ -55,7 +56,7 @@ TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
     }
     for (const bool ascending : {true, false}) {
         SCOPED_TRACE(ascending);
-        std::vector<std::size_t> expected(sortColumn.size());
+        std::vector<std::uint32_t> expected(sortColumn.size());
         std::iota(expected.begin(), expected.end(), 0);
         std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
             const int result = sortColumn[a] != sortColumn[b] ? sortColumn[a].compare(sortColumn[b])
@@ -64,9 +65,53 @@ TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
         });
         EXPECT_EQ(SortedRowOrder(sort, ties, ascending), expected);
         // The sort column as its own tie column, as before the first click.
-        std::vector<std::size_t> alone(sortColumn.size());
+        std::vector<std::uint32_t> alone(sortColumn.size());
         std::iota(alone.begin(), alone.end(), 0);
         std::stable_sort(alone.begin(), alone.end(), [&](std::size_t a, std::size_t b) {
+            const int result = sortColumn[a].compare(sortColumn[b]);
+            return ascending ? result < 0 : result > 0;
+        });
+        EXPECT_EQ(SortedRowOrder(sort, sort, ascending), alone);
+    }
+}
+
+TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
+{
+    // Enough rows for the bytes of the keys to spread them into buckets:
+    // texts of few letters after runs of "a" of every length up to the
+    // sixteen bytes a key holds, so that rows part at every byte and many
+    // share whole keys; NUL and high bytes; a tie column of few values.
+    std::mt19937 random(7);
+    const std::string letters("a\x81\xFF\0", 4);
+    const auto text = [&](std::size_t longest) {
+        std::string made(random() % (longest + 1), 'a');
+        for (char& c : made)
+            c = letters[random() % letters.size()];
+        return made;
+    };
+    std::vector<std::string> sortColumn;
+    std::vector<std::string> tieColumn;
+    ColumnTexts sort;
+    ColumnTexts ties;
+    for (std::size_t row = 0; row < 8000; ++row) {
+        sortColumn.push_back(std::string(row % 17, 'a') + text(5));
+        tieColumn.push_back(text(2));
+        sort.Add(sortColumn.back());
+        ties.Add(tieColumn.back());
+    }
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        std::vector<std::uint32_t> expected(sortColumn.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int result = sortColumn[a] != sortColumn[b] ? sortColumn[a].compare(sortColumn[b])
+                                                              : tieColumn[a].compare(tieColumn[b]);
+            return ascending ? result < 0 : result > 0;
+        });
+        EXPECT_EQ(SortedRowOrder(sort, ties, ascending), expected);
+        std::vector<std::uint32_t> alone(sortColumn.size());
+        std::iota(alone.begin(), alone.end(), 0);
+        std::stable_sort(alone.begin(), alone.end(), [&](std::uint32_t a, std::uint32_t b) {
             const int result = sortColumn[a].compare(sortColumn[b]);
             return ascending ? result < 0 : result > 0;
         });
@@ -77,9 +122,9 @@ TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
 TEST(ListTexts, RowsInOrderAlreadyKeepTheirPlaces)
 {
     const ColumnTexts sorted = {"", "a", "a", "abcdefghi", "b"};
-    const std::vector<std::size_t> order = SortedRowOrder(sorted, sorted, true);
+    const std::vector<std::uint32_t> order = SortedRowOrder(sorted, sorted, true);
     EXPECT_TRUE(KeepsEveryRow(order));
-    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(KeepsEveryRow(SortedRowOrder(sorted, sorted, false)));
     EXPECT_FALSE(KeepsEveryRow({1, 0}));
     EXPECT_TRUE(KeepsEveryRow({}));
