@@ -14,6 +14,35 @@ namespace {
 
 using test::Sjis;
 
+// The list's order of the rows, both ways, must be that of a plain stable
+// sort by bytes: by the sort column, then the tie column; and by the sort
+// column alone when it is its own tie column, as before the first click.
+void ExpectOrderOfAPlainStableSort(const std::vector<std::string>& sortColumn,
+                                   const std::vector<std::string>& tieColumn)
+{
+    ColumnTexts sort;
+    ColumnTexts ties;
+    for (std::size_t row = 0; row < sortColumn.size(); ++row) {
+        sort.Add(sortColumn[row]);
+        ties.Add(tieColumn[row]);
+    }
+    const auto plainOrder = [&](const std::vector<std::string>& tieTexts, bool ascending) {
+        std::vector<std::uint32_t> order(sortColumn.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int result = sortColumn[a] != sortColumn[b] ? sortColumn[a].compare(sortColumn[b])
+                                                              : tieTexts[a].compare(tieTexts[b]);
+            return ascending ? result < 0 : result > 0;
+        });
+        return order;
+    };
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        EXPECT_EQ(SortedRowOrder(sort, ties, ascending), plainOrder(tieColumn, ascending));
+        EXPECT_EQ(SortedRowOrder(sort, sort, ascending), plainOrder(sortColumn, ascending));
+    }
+}
+
 TEST(ListTexts, CountText)
 {
     EXPECT_EQ(CountText(0), "     0" + Sjis("人"));
@@ -48,31 +77,7 @@ TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
     };
     const std::vector<std::string> tieColumn = {"2", "", "", "", "b", "1", "", "", "a", "", "", "", "",
                                                 "z", "", "", "a", "", ""};
-    ColumnTexts sort;
-    ColumnTexts ties;
-    for (std::size_t row = 0; row < sortColumn.size(); ++row) {
-        sort.Add(sortColumn[row]);
-        ties.Add(tieColumn[row]);
-    }
-    for (const bool ascending : {true, false}) {
-        SCOPED_TRACE(ascending);
-        std::vector<std::uint32_t> expected(sortColumn.size());
-        std::iota(expected.begin(), expected.end(), 0);
-        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
-            const int result = sortColumn[a] != sortColumn[b] ? sortColumn[a].compare(sortColumn[b])
-                                                              : tieColumn[a].compare(tieColumn[b]);
-            return ascending ? result < 0 : result > 0;
-        });
-        EXPECT_EQ(SortedRowOrder(sort, ties, ascending), expected);
-        // The sort column as its own tie column, as before the first click.
-        std::vector<std::uint32_t> alone(sortColumn.size());
-        std::iota(alone.begin(), alone.end(), 0);
-        std::stable_sort(alone.begin(), alone.end(), [&](std::size_t a, std::size_t b) {
-            const int result = sortColumn[a].compare(sortColumn[b]);
-            return ascending ? result < 0 : result > 0;
-        });
-        EXPECT_EQ(SortedRowOrder(sort, sort, ascending), alone);
-    }
+    ExpectOrderOfAPlainStableSort(sortColumn, tieColumn);
 }
 
 TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
@@ -91,32 +96,11 @@ TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
     };
     std::vector<std::string> sortColumn;
     std::vector<std::string> tieColumn;
-    ColumnTexts sort;
-    ColumnTexts ties;
     for (std::size_t row = 0; row < 8000; ++row) {
         sortColumn.push_back(std::string(row % 17, 'a') + text(5));
         tieColumn.push_back(text(2));
-        sort.Add(sortColumn.back());
-        ties.Add(tieColumn.back());
     }
-    for (const bool ascending : {true, false}) {
-        SCOPED_TRACE(ascending);
-        std::vector<std::uint32_t> expected(sortColumn.size());
-        std::iota(expected.begin(), expected.end(), 0);
-        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int result = sortColumn[a] != sortColumn[b] ? sortColumn[a].compare(sortColumn[b])
-                                                              : tieColumn[a].compare(tieColumn[b]);
-            return ascending ? result < 0 : result > 0;
-        });
-        EXPECT_EQ(SortedRowOrder(sort, ties, ascending), expected);
-        std::vector<std::uint32_t> alone(sortColumn.size());
-        std::iota(alone.begin(), alone.end(), 0);
-        std::stable_sort(alone.begin(), alone.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int result = sortColumn[a].compare(sortColumn[b]);
-            return ascending ? result < 0 : result > 0;
-        });
-        EXPECT_EQ(SortedRowOrder(sort, sort, ascending), alone);
-    }
+    ExpectOrderOfAPlainStableSort(sortColumn, tieColumn);
 }
 
 TEST(ListTexts, RowsInOrderAlreadyKeepTheirPlaces)
