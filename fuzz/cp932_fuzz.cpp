@@ -9,6 +9,7 @@
 
 #include "fuzz_support.h"
 
+#include "interchange/text_encoding.h"
 #include "platform/cp932.h"
 
 #include <algorithm>
@@ -17,39 +18,9 @@
 namespace kavel::fuzz {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+using interchange::IsValidUtf8;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text)
-{
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        std::size_t length = 1;
-        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-        if (lead < 0x80) {
-            ++pos;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead == 0xE0) { length = 3; low = 0xA0; }
-        else if (lead == 0xED) { length = 3; high = 0x9F; }
-        else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-        else if (lead == 0xF0) { length = 4; low = 0x90; }
-        else if (lead == 0xF4) { length = 4; high = 0x8F; }
-        else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-        else return false;
-        if (pos + length > text.size())
-            return false;
-        const auto second = static_cast<unsigned char>(text[pos + 1]);
-        if (second < low || second > high)
-            return false;
-        for (std::size_t i = 2; i < length; ++i)
-            if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
-                return false;
-        pos += length;
-    }
-    return true;
-}
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 // The characters IME input gives in their JIS form, which CP932 stores as its
 // own look-alikes (〜 ‖ — − ¢ £ ¬).
