@@ -26,27 +26,58 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace kavel {
 
+namespace {
+
+// Paints a cell without the focus frame: the list draws one round the row.
+class CellWithoutFocusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
+
+}  // namespace
+
 CRightView::CRightView(CKavelDoc& doc, PaneHost& host, QWidget* parent)
-    : QTreeView(parent), m_doc(doc), m_host(host), m_model(new UserListModel(doc, this))
+    : QTableView(parent), m_doc(doc), m_host(host), m_model(new UserListModel(doc, this))
 {
+    // A table keeps nothing per row but the row's place, where a tree would
+    // keep an item for each of a million people.
     setModel(m_model);
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
+    setItemDelegate(new CellWithoutFocusDelegate(this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAllColumnsShowFocus(true);
     setIconSize(QSize(20, 20));
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
-    header()->setSectionsMovable(false);
-    header()->setStretchLastSection(false);
-    header()->setSortIndicatorShown(true);
-    header()->setSectionsClickable(true);
-    connect(header(), &QHeaderView::sectionClicked, this, &CRightView::OnColumnClick);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    UpdateRowHeight();
+    QHeaderView* header = horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    header->setSortIndicatorShown(true);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &CRightView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         DescribeFirstSelected();
         emit peopleSelected();
@@ -87,7 +118,7 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
     progress->SetPos(40);
     m_model->Fill(groupCode, columns);
     for (std::size_t c = 0; c < columns.size(); ++c)
-        header()->resizeSection(static_cast<int>(c), columns[c].width);
+        horizontalHeader()->resizeSection(static_cast<int>(c), columns[c].width);
     m_shownPerson.reset();
     UpdateCountText();
     progress->SetPos(90);
@@ -111,7 +142,7 @@ void CRightView::SortItems()
     if (!KeepsEveryRow(order))
         m_model->Reorder(order);
     m_rowOrder = RowOrder{m_nSortColumn, m_bSortAscending};
-    header()->setSortIndicator(m_nSortColumn, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    horizontalHeader()->setSortIndicator(m_nSortColumn, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void CRightView::OnColumnClick(int column)
@@ -133,7 +164,7 @@ void CRightView::SaveColumnWidths()
 {
     const auto& columns = m_model->columns();
     for (std::size_t c = 0; c < columns.size() && c < static_cast<std::size_t>(kMaxSavedTitle); ++c)
-        SaveColumnWidth(columns[c].title, header()->sectionSize(static_cast<int>(c)));
+        SaveColumnWidth(columns[c].title, horizontalHeader()->sectionSize(static_cast<int>(c)));
 }
 
 void CRightView::UpdateCountText()
@@ -244,6 +275,79 @@ int CRightView::SelectedCount() const
 void CRightView::DeleteImageList()
 {
     setIconSize(QSize());
+    UpdateRowHeight();
+}
+
+void CRightView::UpdateRowHeight()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("あ");
+    option.decorationSize = iconSize();
+    const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void CRightView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateRowHeight();
+}
+
+QModelIndex CRightView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    switch (action) {
+    case MoveLeft:
+    case MoveRight:
+        horizontalScrollBar()->triggerAction(action == MoveLeft ? QAbstractSlider::SliderSingleStepSub
+                                                                : QAbstractSlider::SliderSingleStepAdd);
+        return currentIndex();
+    case MoveHome:
+    case MoveEnd: {
+        const int rows = m_model->rowCount();
+        if (rows == 0)
+            return {};
+        return m_model->index(action == MoveHome ? 0 : rows - 1, std::max(currentIndex().column(), 0));
+    }
+    case MovePageUp: {
+        // A page up from the top of the current row, as a page down goes.
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            break;
+        const int row = rowAt(rowViewportPosition(current.row()) - viewport()->height());
+        return m_model->index(std::max(row, 0), current.column());
+    }
+    default:
+        break;
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void CRightView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    PaintRowFocusFrame();
+}
+
+void CRightView::PaintRowFocusFrame()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    frame.backgroundColor = palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled,
+                                            selectionModel()->isSelected(current) ? QPalette::Highlight
+                                                                                  : QPalette::Window);
+    const QHeaderView* header = horizontalHeader();
+    frame.rect = QRect(-header->offset(), rowViewportPosition(current.row()), header->length(),
+                       rowHeight(current.row()));
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void CRightView::OnDefaultAction()
@@ -365,7 +469,7 @@ QPixmap CRightView::DragPixmap() const
     const int row = GetSelectedPosition() - 1;
     QRect area = visualRect(m_model->index(row, 0));
     area.setLeft(0);
-    area.setRight(std::min(header()->length(), viewport()->width()) - 1);
+    area.setRight(std::min(horizontalHeader()->length(), viewport()->width()) - 1);
     return viewport()->grab(area);
 }
 
@@ -436,8 +540,28 @@ bool CRightView::OnCommand(int command)
 void CRightView::focusInEvent(QFocusEvent* event)
 {
     const bool hadCurrent = currentIndex().isValid();
-    QTreeView::focusInEvent(event);
+    QTableView::focusInEvent(event);
     m_focusMarkedFirstRow = !hadCurrent && currentIndex().isValid() && !selectionModel()->hasSelection();
+    UpdateRowOf(currentIndex());
+}
+
+void CRightView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    UpdateRowOf(currentIndex());
+}
+
+void CRightView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    UpdateRowOf(previous);
+    UpdateRowOf(current);
+}
+
+void CRightView::UpdateRowOf(const QModelIndex& index)
+{
+    if (index.isValid())
+        viewport()->update(QRect(0, rowViewportPosition(index.row()), viewport()->width(), rowHeight(index.row())));
 }
 
 void CRightView::keyPressEvent(QKeyEvent* event)
@@ -462,12 +586,12 @@ void CRightView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void CRightView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit commandRequested(id::kEnterKey);
 }

@@ -9,7 +9,7 @@
 #include "views/command_target.h"
 #include "window_rules/list_texts.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <memory>
 #include <optional>
@@ -26,7 +26,7 @@ class PaneHost;
 class UserListModel;
 class UserRecord;
 
-class CRightView : public QTreeView, public CommandTarget {
+class CRightView : public QTableView, public CommandTarget {
     Q_OBJECT
 
 public:
@@ -95,12 +95,26 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    // The list moves from person to person: Home and End go to the first
+    // and the last row, Left and Right scroll the columns.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Every row is as tall as the first column's picture beside a line of
+    // text; the list keeps no height per row.
+    void UpdateRowHeight();
+    // The focus frame goes round the whole current row, not one cell.
+    void PaintRowFocusFrame();
+    // Repaints the whole row of `index`, which its focus frame spans.
+    void UpdateRowOf(const QModelIndex& index);
     void DescribeFirstSelected();
     const UserRecord* FirstSelectedPerson() const;
 

@@ -5,6 +5,7 @@
 #include "window_rules/resource_ids.h"
 
 #include <QMenu>
+#include <QScrollBar>
 
 #include <fstream>
 #include <functional>
@@ -134,7 +135,7 @@ TEST_F(Views, EmptyAddressBookShowsZeroPeople)
 TEST_F(Views, WidthIsSavedWhenAnotherGroupIsSelected)
 {
     Open();
-    list().header()->resizeSection(2, 173);  // 年齢
+    list().horizontalHeader()->resizeSection(2, 173);  // 年齢
     SelectGroup("work");
     EXPECT_NE(Read("kavel.ini").find("title7=" + Sjis("年齢") + ",5,1,173\r\n"), std::string::npos);
 }
@@ -394,6 +395,46 @@ TEST_F(Views, TheFirstKeyInTheListReachesTheFirstPerson)
         EXPECT_EQ(list().GetSelectedPosition(), 2);
         frame.reset();
     }
+}
+
+TEST_F(Views, KeysStepFromPersonToPersonAndScrollTheColumns)
+{
+    std::string people;
+    for (int i = 0; i < 40; ++i)
+        people += "\"p" + std::to_string(100 + i) + "\",\"P" + std::to_string(100 + i)
+                + "\",\"\",\"0\",\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n";
+    Open(test::kSampleSettings, people);
+    frame->resize(500, 500);
+    ShowActive();
+    list().setFocus();
+    const auto current = [this] { return list().currentIndex().row(); };
+    const auto scrolled = [this] { return list().horizontalScrollBar()->value(); };
+
+    ClickRow(3);
+    QTest::keyClick(&list(), Qt::Key_Right);
+    QTest::keyClick(&list(), Qt::Key_Right);
+    EXPECT_EQ(current(), 3);
+    EXPECT_GT(scrolled(), 0);
+    QTest::keyClick(&list(), Qt::Key_Left);
+    QTest::keyClick(&list(), Qt::Key_Left);
+    EXPECT_EQ(scrolled(), 0);
+    EXPECT_EQ(list().GetSelectedPosition(), 4);
+
+    QTest::keyClick(&list(), Qt::Key_End);
+    EXPECT_EQ(current(), 39);
+    EXPECT_EQ(list().SelectedPeople(), (std::vector<PersonId>{model().personId(39)}));
+    QTest::keyClick(&list(), Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(list().SelectedCount(), 40);
+    QTest::keyClick(&list(), Qt::Key_PageDown);
+    EXPECT_GT(current(), 1);
+    QTest::keyClick(&list(), Qt::Key_PageUp);
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(list().GetSelectedPosition(), 1);
+
+    // Tab leaves the list.
+    QTest::keyClick(&list(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &list());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ protected:
 
     void ClickHeader(int section)
     {
-        QHeaderView* header = list().header();
+        QHeaderView* header = list().horizontalHeader();
         const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
     }
