@@ -137,7 +137,7 @@ private:
 
     std::deque<UserRecord> m_records;  // indexed by id; they never move
     std::vector<bool> m_present;       // indexed by id; false once deleted
-    std::vector<PersonId> m_ids;       // the people here, in file order
+    LargeVector<PersonId> m_ids;       // the people here, in file order
     // The texts of people read from lines, in blocks of a few megabytes.
     std::vector<LargeBlock> m_textBuffers;
     char* m_textFree = nullptr;  // the free end of the last buffer

@@ -24,7 +24,42 @@ void* Map(std::size_t size)
     return memory;
 }
 
+// `size` bytes, a whole number of huge pages, aligned to one and asked to
+// be backed by them.
+char* MapHugePages(std::size_t size)
+{
+    // Map one huge page more than needed and give back the ends around the
+    // aligned part.
+    auto* raw = static_cast<char*>(Map(size + kHugePage));
+    const auto address = reinterpret_cast<std::uintptr_t>(raw);
+    char* aligned = raw + (RoundUp(address, kHugePage) - address);
+    if (aligned != raw)
+        ::munmap(raw, static_cast<std::size_t>(aligned - raw));
+    char* const tail = aligned + size;
+    const std::size_t tailSize = static_cast<std::size_t>(raw + size + kHugePage - tail);
+    if (tailSize != 0)
+        ::munmap(tail, tailSize);
+    // Only a hint: without huge pages the memory still works, page by page.
+    ::madvise(aligned, size, MADV_HUGEPAGE);
+    return aligned;
+}
+
 }  // namespace
+
+void* AllocateLarge(std::size_t size)
+{
+    if (size < kHugePage)
+        return ::operator new(size);
+    return MapHugePages(RoundUp(size, kHugePage));
+}
+
+void FreeLarge(void* memory, std::size_t size) noexcept
+{
+    if (size < kHugePage)
+        ::operator delete(memory, size);
+    else
+        ::munmap(memory, RoundUp(size, kHugePage));
+}
 
 LargeBlock::LargeBlock(std::size_t size) : m_size(size)
 {
@@ -34,21 +69,8 @@ LargeBlock::LargeBlock(std::size_t size) : m_size(size)
         m_data = static_cast<char*>(Map(m_mapped));
         return;
     }
-    // Map one huge page more than needed and give back the ends around the
-    // aligned part.
     m_mapped = RoundUp(size, kHugePage);
-    auto* raw = static_cast<char*>(Map(m_mapped + kHugePage));
-    const auto address = reinterpret_cast<std::uintptr_t>(raw);
-    char* aligned = raw + (RoundUp(address, kHugePage) - address);
-    if (aligned != raw)
-        ::munmap(raw, static_cast<std::size_t>(aligned - raw));
-    char* const tail = aligned + m_mapped;
-    const std::size_t tailSize = static_cast<std::size_t>(raw + m_mapped + kHugePage - tail);
-    if (tailSize != 0)
-        ::munmap(tail, tailSize);
-    // Only a hint: without huge pages the block still works, page by page.
-    ::madvise(aligned, m_mapped, MADV_HUGEPAGE);
-    m_data = aligned;
+    m_data = MapHugePages(m_mapped);
 }
 
 LargeBlock::~LargeBlock()

@@ -8,8 +8,40 @@
 // written to it.
 
 #include <cstddef>
+#include <vector>
 
 namespace kavel {
+
+// Memory of `size` bytes: from the heap below 2 MiB, from the system in
+// 2 MiB pages above. Throws std::bad_alloc when there is no room.
+void* AllocateLarge(std::size_t size);
+// Gives back what AllocateLarge(size) returned.
+void FreeLarge(void* memory, std::size_t size) noexcept;
+
+// Lets a container of many rows, filled once and read often, take its
+// memory as a LargeBlock does.
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>& /*other*/) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateLarge(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { FreeLarge(memory, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const LargeAllocator<U>& /*other*/) const noexcept
+    {
+        return true;
+    }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 class LargeBlock {
 public:

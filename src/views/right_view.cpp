@@ -137,7 +137,7 @@ void CRightView::SortItems()
                               && m_rowOrder->ascending == m_bSortAscending);
     if (!tiesByPlace)
         m_model->ReadColumnTexts(m_nLastSortColumn, m_tieTexts);
-    const std::vector<std::uint32_t>& order =
+    const std::span<const std::uint32_t> order =
         m_sorter.Order(m_sortTexts, tiesByPlace ? m_sortTexts : m_tieTexts, m_bSortAscending);
     if (!KeepsEveryRow(order))
         m_model->Reorder(order);

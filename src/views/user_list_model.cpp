@@ -79,15 +79,15 @@ bool UserListModel::IsShown(const UserRecord& person) const
     return !m_groupCode || person.groupCode() == *m_groupCode;
 }
 
-void UserListModel::Reorder(const std::vector<std::uint32_t>& order)
+void UserListModel::Reorder(std::span<const std::uint32_t> order)
 {
     emit layoutAboutToBeChanged();
-    std::vector<PersonId> sorted;
+    PersonRows sorted;
     sorted.reserve(order.size());
     for (const std::size_t index : order)
         sorted.push_back(m_rows[index]);
     const QModelIndexList before = persistentIndexList();
-    std::vector<int> newRowOf(m_rows.size());
+    LargeVector<int> newRowOf(m_rows.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         newRowOf[order[i]] = static_cast<int>(i);
     QModelIndexList after;
@@ -118,12 +118,12 @@ void UserListModel::SetFilter(QuickFilter filter)
     ShowRows(FilterRows(m_groupRows));
 }
 
-std::vector<PersonId> UserListModel::FilterRows(const std::vector<PersonId>& rows)
+UserListModel::PersonRows UserListModel::FilterRows(std::span<const PersonId> rows)
 {
     if (!m_filter.IsActive())
-        return rows;
+        return PersonRows(rows.begin(), rows.end());
     IndexMissing(rows);
-    std::vector<PersonId> shown;
+    PersonRows shown;
     if (rows.size() < m_filterIndex.RowLimit() / kFewRowsPart) {
         for (const PersonId id : rows)
             if (m_filterIndex.Matches(IndexKey(id), m_filter))
@@ -142,7 +142,7 @@ void UserListModel::PrepareFilter()
     IndexMissing(m_groupRows);
 }
 
-void UserListModel::IndexMissing(const std::vector<PersonId>& rows)
+void UserListModel::IndexMissing(std::span<const PersonId> rows)
 {
     std::vector<PersonId> missing;
     for (const PersonId id : rows)
@@ -164,7 +164,7 @@ void UserListModel::IndexPerson(PersonId id)
         m_filterIndex.AddCell(m_doc.GetUserFieldText(person, column.field, m_groups));
 }
 
-void UserListModel::ShowRows(std::vector<PersonId> rows)
+void UserListModel::ShowRows(PersonRows rows)
 {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();

@@ -13,12 +13,15 @@
 #include "window_rules/list_texts.h"
 #include "window_rules/quick_filter.h"
 
+#include "platform/large_block.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 namespace kavel {
@@ -30,6 +33,9 @@ class UserListModel : public QAbstractTableModel, private DocumentObserver {
     Q_OBJECT
 
 public:
+    // The people of rows, row after row.
+    using PersonRows = LargeVector<PersonId>;
+
     explicit UserListModel(CKavelDoc& doc, QObject* parent = nullptr);
     ~UserListModel() override;
 
@@ -37,7 +43,7 @@ public:
     // order, under `columns`, narrowed by the filter.
     void Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns);
     // Puts the rows into `order` (indexes into the current rows).
-    void Reorder(const std::vector<std::uint32_t>& order);
+    void Reorder(std::span<const std::uint32_t> order);
     // Shows the people of the group that `filter` shows, in the order of the
     // last sort as far as it is known; rows stay selected while they show.
     void SetFilter(QuickFilter filter);
@@ -76,16 +82,16 @@ private:
     void AppendRows(const std::vector<PersonId>& people);
     void ShowUpdates(const std::vector<PersonId>& people);
     // Those of `rows` that the filter shows, in their order.
-    std::vector<PersonId> FilterRows(const std::vector<PersonId>& rows);
-    void IndexMissing(const std::vector<PersonId>& rows);
+    PersonRows FilterRows(std::span<const PersonId> rows);
+    void IndexMissing(std::span<const PersonId> rows);
     void IndexPerson(PersonId id);
     // Replaces the rows, keeping the persistent indexes of people that stay.
-    void ShowRows(std::vector<PersonId> rows);
+    void ShowRows(PersonRows rows);
 
     CKavelDoc& m_doc;
-    std::vector<PersonId> m_rows;
+    PersonRows m_rows;
     // The group's people in the order of the last sort of all of them.
-    std::vector<PersonId> m_groupRows;
+    PersonRows m_groupRows;
     // A sort of the filtered rows left m_groupRows behind.
     bool m_groupOrderStale = false;
     bool m_needsSort = false;

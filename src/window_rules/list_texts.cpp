@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -58,7 +59,7 @@ void ColumnTexts::Clear()
 
 void ColumnTexts::Add(std::string_view text)
 {
-    m_bytes += text;
+    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
     if (m_bytes.size() > UINT32_MAX)
         throw std::length_error("column texts above 4 GiB");
     m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size()));
@@ -90,12 +91,24 @@ SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank
     return {high, low, row, rank};
 }
 
+// How many bytes `a` and `b` agree in from their start.
+std::size_t CommonPrefixLength(std::string_view a, std::string_view b)
+{
+    const std::size_t length = std::min(a.size(), b.size());
+    if (std::memcmp(a.data(), b.data(), length) == 0)
+        return length;
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(length), b.begin()).first
+                                    - a.begin());
+}
+
 // Sorts rows by their texts, then by rank, in one direction given as a
 // template argument so that no comparison carries a test of it. The rows
 // are spread into 256 buckets by one byte of their keys after another, in
-// place, and rows alike in whole keys of short texts on by the bytes of
-// their ranks; buckets of few rows, and rows alike in whole keys of long
-// texts, go to a comparison of keys, the texts beyond them and the ranks.
+// place, skipping the bytes a whole bucket agrees in; rows alike in whole
+// keys of short texts go on by the bytes of their ranks, and rows alike in
+// whole keys of long texts get new keys from where their texts part. Buckets
+// of few rows go to a comparison of keys, the texts beyond them and the
+// ranks.
 template <bool kAscending>
 class RowSort {
 public:
@@ -104,32 +117,37 @@ public:
     {
     }
 
-    bool Before(const SortRow& a, const SortRow& b) const
+    void Sort(LargeVector<SortRow>& rows) const
     {
-        if (a.high != b.high)
-            return kAscending ? a.high < b.high : a.high > b.high;
-        if (a.low != b.low)
-            return kAscending ? a.low < b.low : a.low > b.low;
-        if ((a.low & 0xFF) > kKeyBytes) {
-            const int result = CompareBytes(m_texts[a.row].substr(kKeyBytes), m_texts[b.row].substr(kKeyBytes));
-            if (result != 0)
-                return kAscending ? result < 0 : result > 0;
-        }
-        return a.rank < b.rank;
-    }
-
-    void Sort(std::vector<SortRow>& rows) const
-    {
-        const auto before = [this](const SortRow& a, const SortRow& b) { return Before(a, b); };
         // The rows are often in order already, as after a fill that keeps
         // the sort: one pass finds that out.
-        if (!std::is_sorted(rows.begin(), rows.end(), before))
-            SortFrom(rows.data(), rows.data() + rows.size(), 0);
+        if (!std::is_sorted(rows.begin(), rows.end(), Comparison(0)))
+            SortFrom(rows.data(), rows.data() + rows.size(), 0, 0);
     }
 
 private:
     // Below this many rows a comparison sort is quicker than a bucket pass.
     static constexpr std::ptrdiff_t kFewRows = 64;
+    static constexpr int kLastDigit = kKeyDigits + kRankDigits;
+
+    // Whether `a` goes before `b` when both texts agree before byte
+    // `offset`, where their keys start.
+    auto Comparison(std::size_t offset) const
+    {
+        return [this, offset](const SortRow& a, const SortRow& b) {
+            if (a.high != b.high)
+                return kAscending ? a.high < b.high : a.high > b.high;
+            if (a.low != b.low)
+                return kAscending ? a.low < b.low : a.low > b.low;
+            if ((a.low & 0xFF) > kKeyBytes) {
+                const std::size_t rest = offset + kKeyBytes;
+                const int result = CompareBytes(m_texts[a.row].substr(rest), m_texts[b.row].substr(rest));
+                if (result != 0)
+                    return kAscending ? result < 0 : result > 0;
+            }
+            return a.rank < b.rank;
+        };
+    }
 
     // The digit of `row` at byte `digit` of its key and then of its rank,
     // counted so that buckets in increasing order of digits are in the order
@@ -137,31 +155,66 @@ private:
     static unsigned Digit(const SortRow& row, int digit)
     {
         if (digit >= kKeyDigits)
-            return row.rank >> (8 * (kKeyDigits + kRankDigits - 1 - digit)) & 0xFF;
+            return row.rank >> (8 * (kLastDigit - 1 - digit)) & 0xFF;
         const std::uint64_t half = digit < 8 ? row.high : row.low;
         const unsigned byte = static_cast<unsigned>(half >> (8 * (7 - digit % 8))) & 0xFF;
         return kAscending ? byte : 0xFF - byte;
     }
 
-    // Whether rows that agree before byte `digit` can be told apart by
-    // their bytes at `digit`: past the key only when the texts end in it.
-    static bool HasDigit(const SortRow& row, int digit)
+    // The first digit from `digit` on in which rows [first, last) differ:
+    // kKeyDigits when their keys are alike, kLastDigit when ranks are too.
+    static int FirstDifferingDigit(const SortRow* first, const SortRow* last, int digit)
     {
-        return digit < kKeyDigits || (digit < kKeyDigits + kRankDigits && (row.low & 0xFF) <= kKeyBytes);
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        std::uint32_t rank = 0;
+        for (const SortRow* row = first; row != last; ++row) {
+            high |= row->high ^ first->high;
+            low |= row->low ^ first->low;
+            rank |= row->rank ^ first->rank;
+        }
+        int differing = kLastDigit;
+        if (high != 0)
+            differing = std::countl_zero(high) / 8;
+        else if (low != 0)
+            differing = 8 + std::countl_zero(low) / 8;
+        else if (rank != 0)
+            differing = kKeyDigits + std::countl_zero(rank) / 8;
+        return std::max(digit, differing);
     }
 
-    // Sorts rows [first, last) that agree before byte `digit`.
-    void SortFrom(SortRow* first, SortRow* last, int digit) const
+    // Gives rows [first, last), whose texts agree in the `offset` + 15
+    // bytes before and all go on, keys from the first byte where one of
+    // them parts from the others; returns where the new keys start.
+    std::size_t KeyFromWhereTextsPart(SortRow* first, SortRow* last, std::size_t offset) const
     {
-        while (last - first >= kFewRows && HasDigit(*first, digit)) {
+        const std::size_t start = offset + kKeyBytes;
+        const std::string_view lead = m_texts[first->row].substr(start);
+        std::size_t common = lead.size();
+        for (const SortRow* row = first + 1; row != last && common > 0; ++row)
+            common = CommonPrefixLength(m_texts[row->row].substr(start), lead.substr(0, common));
+        const std::size_t parting = start + common;
+        for (SortRow* row = first; row != last; ++row)
+            *row = MakeSortRow(m_texts[row->row].substr(parting), row->row, row->rank);
+        return parting;
+    }
+
+    // Sorts rows [first, last) that agree before byte `digit` of their keys,
+    // which start at byte `offset` of their texts.
+    void SortFrom(SortRow* first, SortRow* last, int digit, std::size_t offset) const
+    {
+        while (last - first >= kFewRows) {
+            digit = FirstDifferingDigit(first, last, digit);
+            if (digit == kLastDigit)
+                return;
+            if (digit >= kKeyDigits && (first->low & 0xFF) > kKeyBytes) {
+                offset = KeyFromWhereTextsPart(first, last, offset);
+                digit = 0;
+                continue;
+            }
             std::array<std::size_t, 256> counts{};
             for (const SortRow* row = first; row != last; ++row)
                 ++counts[Digit(*row, digit)];
-            // All in one bucket: on to the next byte without moving a row.
-            if (counts[Digit(*first, digit)] == static_cast<std::size_t>(last - first)) {
-                ++digit;
-                continue;
-            }
             std::array<SortRow*, 256> ends;
             std::array<SortRow*, 256> next;
             SortRow* end = first;
@@ -186,18 +239,18 @@ private:
             SortRow* begin = first;
             for (std::size_t bucket = 0; bucket < 256; ++bucket) {
                 if (ends[bucket] - begin > 1)
-                    SortFrom(begin, ends[bucket], digit + 1);
+                    SortFrom(begin, ends[bucket], digit + 1, offset);
                 begin = ends[bucket];
             }
             return;
         }
-        std::sort(first, last, [this](const SortRow& a, const SortRow& b) { return Before(a, b); });
+        std::sort(first, last, Comparison(offset));
     }
 
     const ColumnTexts& m_texts;
 };
 
-void SortRows(std::vector<SortRow>& rows, const ColumnTexts& texts, bool ascending)
+void SortRows(LargeVector<SortRow>& rows, const ColumnTexts& texts, bool ascending)
 {
     if (ascending)
         RowSort<true>(texts).Sort(rows);
@@ -210,14 +263,15 @@ void SortRows(std::vector<SortRow>& rows, const ColumnTexts& texts, bool ascendi
 std::vector<std::uint32_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
 {
     RowSorter sorter;
-    return sorter.Order(sortTexts, tieTexts, ascending);
+    const std::span<const std::uint32_t> order = sorter.Order(sortTexts, tieTexts, ascending);
+    return std::vector<std::uint32_t>(order.begin(), order.end());
 }
 
-const std::vector<std::uint32_t>& RowSorter::Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts,
+std::span<const std::uint32_t> RowSorter::Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts,
                                                    bool ascending)
 {
     const std::size_t count = sortTexts.size();
-    std::vector<SortRow>& rows = m_rows;
+    LargeVector<SortRow>& rows = m_rows;
     rows.resize(count);
     // Rows equal in the sort column go by their place among the tie column's
     // texts, rows equal in both by their row number.
@@ -227,7 +281,7 @@ const std::vector<std::uint32_t>& RowSorter::Order(const ColumnTexts& sortTexts,
         SortRows(rows, tieTexts, ascending);
         // The order's memory holds each row's tie rank until the order
         // itself is written.
-        std::vector<std::uint32_t>& tieRank = m_order;
+        LargeVector<std::uint32_t>& tieRank = m_order;
         tieRank.resize(count);
         for (std::size_t place = 0; place < count; ++place)
             tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
@@ -244,7 +298,7 @@ const std::vector<std::uint32_t>& RowSorter::Order(const ColumnTexts& sortTexts,
     return m_order;
 }
 
-bool KeepsEveryRow(const std::vector<std::uint32_t>& order)
+bool KeepsEveryRow(std::span<const std::uint32_t> order)
 {
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i] != i)

@@ -4,9 +4,12 @@
 // count text, the row order of a sort, the search test of a row, the order of
 // group labels, the caption and the status-bar text.
 
+#include "platform/large_block.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +39,12 @@ public:
     std::string_view operator[](std::size_t row) const
     {
         const std::size_t begin = row == 0 ? 0 : m_ends[row - 1];
-        return std::string_view(m_bytes).substr(begin, m_ends[row] - begin);
+        return std::string_view(m_bytes.data() + begin, m_ends[row] - begin);
     }
 
 private:
-    std::vector<std::uint32_t> m_ends;  // where the text of each row ends
-    std::string m_bytes;
+    LargeVector<std::uint32_t> m_ends;  // where the text of each row ends
+    LargeVector<char> m_bytes;
 };
 
 // The order of rows after a sort: rows compare by their text in the sort
@@ -55,7 +58,7 @@ std::vector<std::uint32_t> SortedRowOrder(const ColumnTexts& sortTexts, const Co
 class RowSorter {
 public:
     // Pass the same texts twice when the tie column is the sort column.
-    const std::vector<std::uint32_t>& Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
+    std::span<const std::uint32_t> Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
 
     struct Row {
         std::uint64_t high;
@@ -65,12 +68,12 @@ public:
     };
 
 private:
-    std::vector<Row> m_rows;
-    std::vector<std::uint32_t> m_order;
+    LargeVector<Row> m_rows;
+    LargeVector<std::uint32_t> m_order;
 };
 
 // Whether `order` leaves every row where it is.
-bool KeepsEveryRow(const std::vector<std::uint32_t>& order);
+bool KeepsEveryRow(std::span<const std::uint32_t> order);
 
 // The sex code searched for everybody shown as "不明", whose stored code is
 // neither 1 nor 2.

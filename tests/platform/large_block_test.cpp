@@ -55,5 +55,21 @@ TEST(LargeBlockTest, MovingHandsOverTheSameBytes)
     EXPECT_EQ(std::memcmp(assigned.data() + 100, "kavel", 5), 0);
 }
 
+TEST(LargeBlockTest, LargeVectorsKeepTheirRowsAcrossTheHugePageLine)
+{
+    // Grown from a few rows on the heap past 2 MiB into huge pages, then
+    // copied and shrunk back below it.
+    LargeVector<std::uint32_t> rows;
+    for (std::uint32_t row = 0; row < 1'500'000; ++row)
+        rows.push_back(row * 3);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(rows.data()) % (std::size_t{2} << 20), 0u);
+    LargeVector<std::uint32_t> copy = rows;
+    copy.resize(10);
+    copy.shrink_to_fit();
+    for (std::uint32_t row = 0; row < rows.size(); ++row)
+        ASSERT_EQ(rows[row], row * 3) << row;
+    EXPECT_EQ(copy, (LargeVector<std::uint32_t>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27}));
+}
+
 }  // namespace
 }  // namespace kavel

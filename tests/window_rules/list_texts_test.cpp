@@ -85,7 +85,9 @@ TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
     // Enough rows for the bytes of the keys to spread them into buckets:
     // texts of few letters after runs of "a" of every length up to the
     // sixteen bytes a key holds, so that rows part at every byte and many
-    // share whole keys; NUL and high bytes; a tie column of few values.
+    // share whole keys; a third of them after forty bytes alike, as
+    // addresses in one town are, many of those alike to the end; NUL and
+    // high bytes; a tie column of few values.
     std::mt19937 random(7);
     const std::string letters("a\x81\xFF\0", 4);
     const auto text = [&](std::size_t longest) {
@@ -97,7 +99,8 @@ TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
     std::vector<std::string> sortColumn;
     std::vector<std::string> tieColumn;
     for (std::size_t row = 0; row < 8000; ++row) {
-        sortColumn.push_back(std::string(row % 17, 'a') + text(5));
+        const std::string town = row % 3 == 0 ? std::string(40, '\x81') : std::string();
+        sortColumn.push_back(town + std::string(row % 17, 'a') + text(5));
         tieColumn.push_back(text(2));
     }
     ExpectOrderOfAPlainStableSort(sortColumn, tieColumn);
@@ -110,8 +113,8 @@ TEST(ListTexts, RowsInOrderAlreadyKeepTheirPlaces)
     EXPECT_TRUE(KeepsEveryRow(order));
     EXPECT_EQ(order, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(KeepsEveryRow(SortedRowOrder(sorted, sorted, false)));
-    EXPECT_FALSE(KeepsEveryRow({1, 0}));
-    EXPECT_TRUE(KeepsEveryRow({}));
+    EXPECT_FALSE(KeepsEveryRow(std::vector<std::uint32_t>{1, 0}));
+    EXPECT_TRUE(KeepsEveryRow(std::vector<std::uint32_t>{}));
 }
 
 TEST(ListTexts, SearchMatchesFieldByField)
