@@ -86,14 +86,21 @@ void UserListModel::Reorder(std::span<const std::uint32_t> order)
     sorted.reserve(order.size());
     for (const std::size_t index : order)
         sorted.push_back(m_rows[index]);
+    // Only the few rows that selections and the current row hold on to
+    // need their new places.
     const QModelIndexList before = persistentIndexList();
-    LargeVector<int> newRowOf(m_rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        newRowOf[order[i]] = static_cast<int>(i);
+    std::vector<bool> held(m_rows.size());
+    for (const QModelIndex& index : before)
+        held[static_cast<std::size_t>(index.row())] = true;
+    std::unordered_map<std::uint32_t, int> newRowOf;
+    if (!before.isEmpty())
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (held[order[i]])
+                newRowOf.emplace(order[i], static_cast<int>(i));
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before)
-        after.push_back(this->index(newRowOf[static_cast<std::size_t>(index.row())], index.column()));
+        after.push_back(this->index(newRowOf.at(static_cast<std::uint32_t>(index.row())), index.column()));
     m_rows = std::move(sorted);
     changePersistentIndexList(before, after);
     m_needsSort = false;

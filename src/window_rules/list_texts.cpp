@@ -67,28 +67,25 @@ void ColumnTexts::Add(std::string_view text)
 
 namespace {
 
-// A row of a sort: its text's first fifteen bytes (missing ones as zero) and
-// then its length, or 16 for any longer text, as two big-endian numbers, so
-// that comparing them compares short texts whole and long ones as far as
+// A row of a sort: its text's first seven bytes (missing ones as zero) and
+// then its length, or 8 for any longer text, as one big-endian number, so
+// that comparing keys compares short texts whole and long ones as far as
 // they go; `rank` settles what the texts leave equal.
 using SortRow = RowSorter::Row;
 
-constexpr std::size_t kKeyBytes = 15;
-constexpr int kKeyDigits = 16;
+constexpr std::size_t kKeyBytes = 7;
+constexpr int kKeyDigits = 8;
 constexpr int kRankDigits = 4;
 
 SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank)
 {
-    unsigned char bytes[16] = {};
+    unsigned char bytes[8] = {};
     std::memcpy(bytes, text.data(), std::min(text.size(), kKeyBytes));
     bytes[kKeyBytes] = static_cast<unsigned char>(std::min(text.size(), kKeyBytes + 1));
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        high = high << 8 | bytes[i];
-        low = low << 8 | bytes[8 + i];
-    }
-    return {high, low, row, rank};
+    std::uint64_t key = 0;
+    for (const unsigned char byte : bytes)
+        key = key << 8 | byte;
+    return {key, row, rank};
 }
 
 // How many bytes `a` and `b` agree in from their start.
@@ -135,11 +132,9 @@ private:
     auto Comparison(std::size_t offset) const
     {
         return [this, offset](const SortRow& a, const SortRow& b) {
-            if (a.high != b.high)
-                return kAscending ? a.high < b.high : a.high > b.high;
-            if (a.low != b.low)
-                return kAscending ? a.low < b.low : a.low > b.low;
-            if ((a.low & 0xFF) > kKeyBytes) {
+            if (a.key != b.key)
+                return kAscending ? a.key < b.key : a.key > b.key;
+            if ((a.key & 0xFF) > kKeyBytes) {
                 const std::size_t rest = offset + kKeyBytes;
                 const int result = CompareBytes(m_texts[a.row].substr(rest), m_texts[b.row].substr(rest));
                 if (result != 0)
@@ -156,8 +151,7 @@ private:
     {
         if (digit >= kKeyDigits)
             return row.rank >> (8 * (kLastDigit - 1 - digit)) & 0xFF;
-        const std::uint64_t half = digit < 8 ? row.high : row.low;
-        const unsigned byte = static_cast<unsigned>(half >> (8 * (7 - digit % 8))) & 0xFF;
+        const unsigned byte = static_cast<unsigned>(row.key >> (8 * (kKeyDigits - 1 - digit))) & 0xFF;
         return kAscending ? byte : 0xFF - byte;
     }
 
@@ -165,19 +159,15 @@ private:
     // kKeyDigits when their keys are alike, kLastDigit when ranks are too.
     static int FirstDifferingDigit(const SortRow* first, const SortRow* last, int digit)
     {
-        std::uint64_t high = 0;
-        std::uint64_t low = 0;
+        std::uint64_t key = 0;
         std::uint32_t rank = 0;
         for (const SortRow* row = first; row != last; ++row) {
-            high |= row->high ^ first->high;
-            low |= row->low ^ first->low;
+            key |= row->key ^ first->key;
             rank |= row->rank ^ first->rank;
         }
         int differing = kLastDigit;
-        if (high != 0)
-            differing = std::countl_zero(high) / 8;
-        else if (low != 0)
-            differing = 8 + std::countl_zero(low) / 8;
+        if (key != 0)
+            differing = std::countl_zero(key) / 8;
         else if (rank != 0)
             differing = kKeyDigits + std::countl_zero(rank) / 8;
         return std::max(digit, differing);
@@ -207,7 +197,7 @@ private:
             digit = FirstDifferingDigit(first, last, digit);
             if (digit == kLastDigit)
                 return;
-            if (digit >= kKeyDigits && (first->low & 0xFF) > kKeyBytes) {
+            if (digit >= kKeyDigits && (first->key & 0xFF) > kKeyBytes) {
                 offset = KeyFromWhereTextsPart(first, last, offset);
                 digit = 0;
                 continue;

@@ -61,8 +61,7 @@ public:
     std::span<const std::uint32_t> Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
 
     struct Row {
-        std::uint64_t high;
-        std::uint64_t low;
+        std::uint64_t key;
         std::uint32_t row;
         std::uint32_t rank;
     };

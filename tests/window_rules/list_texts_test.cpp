@@ -83,9 +83,9 @@ TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
 TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
 {
     // Enough rows for the bytes of the keys to spread them into buckets:
-    // texts of few letters after runs of "a" of every length up to the
-    // sixteen bytes a key holds, so that rows part at every byte and many
-    // share whole keys; a third of them after forty bytes alike, as
+    // texts of few letters after runs of "a" of every length up to sixteen
+    // bytes, twice what a key holds, so that rows part at every byte and
+    // many share whole keys; a third of them after forty bytes alike, as
     // addresses in one town are, many of those alike to the end; NUL and
     // high bytes; a tie column of few values.
     std::mt19937 random(7);
