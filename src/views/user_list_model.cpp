@@ -82,10 +82,14 @@ bool UserListModel::IsShown(const UserRecord& person) const
 void UserListModel::Reorder(std::span<const std::uint32_t> order)
 {
     emit layoutAboutToBeChanged();
-    PersonRows sorted;
-    sorted.reserve(order.size());
-    for (const std::size_t index : order)
-        sorted.push_back(m_rows[index]);
+    // While every person of the group shows, the group's rows take the new
+    // order in their own memory and keep it.
+    m_groupOrderStale = m_rows.size() != m_groupRows.size();
+    PersonRows filteredRows;
+    PersonRows& sorted = m_groupOrderStale ? filteredRows : m_groupRows;
+    sorted.resize(order.size());
+    for (std::size_t row = 0; row < order.size(); ++row)
+        sorted[row] = m_rows[order[row]];
     // Only the few rows that selections and the current row hold on to
     // need their new places.
     const QModelIndexList before = persistentIndexList();
@@ -101,12 +105,11 @@ void UserListModel::Reorder(std::span<const std::uint32_t> order)
     after.reserve(before.size());
     for (const QModelIndex& index : before)
         after.push_back(this->index(newRowOf.at(static_cast<std::uint32_t>(index.row())), index.column()));
-    m_rows = std::move(sorted);
-    changePersistentIndexList(before, after);
-    m_needsSort = false;
-    m_groupOrderStale = m_rows.size() != m_groupRows.size();
+    m_rows.swap(sorted);
     if (!m_groupOrderStale)
         m_groupRows = m_rows;
+    changePersistentIndexList(before, after);
+    m_needsSort = false;
     emit layoutChanged();
 }
 
