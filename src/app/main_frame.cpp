@@ -256,10 +256,6 @@ void CMainFrame::CreateTrayIcon()
 
 void CMainFrame::ConnectPanes()
 {
-    connect(m_tree, &CLeftView::groupSelected, this, [this] {
-        m_list->SaveColumnWidths();
-        m_list->FillList(false);
-    });
     connect(m_tree, &CLeftView::captionChanged, this, &CMainFrame::SetTitleText);
     connect(m_tree, &CLeftView::peopleDropped, this, [this](const std::string& groupCode) {
         RunGuarded([&] {
@@ -298,9 +294,18 @@ void CMainFrame::showEvent(QShowEvent* event)
 
 void CMainFrame::InitialUpdate()
 {
+    // The tree selects the root and the list then fills itself once; from
+    // then on a group chosen in the tree refills the list.
     m_tree->OnInitialUpdate();
     m_list->OnInitialUpdate();
+    connect(m_tree, &CLeftView::groupSelected, this, &CMainFrame::OnGroupSelected, Qt::UniqueConnection);
     UpdateCommandStates();
+}
+
+void CMainFrame::OnGroupSelected()
+{
+    m_list->SaveColumnWidths();
+    m_list->FillList(false);
 }
 
 void CMainFrame::RestorePlacement()

@@ -121,6 +121,7 @@ private:
     void OnHomePage();
     void OnPaneCommand(CommandTarget& pane, int command);
     void ConnectPanes();
+    void OnGroupSelected();
     CommandContext CurrentCommandContext() const;
     void MoveFocusToPane(int step);
     void TrackActivePane(QWidget* focused);

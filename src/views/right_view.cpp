@@ -101,7 +101,6 @@ CRightView::CRightView(CKavelDoc& doc, PaneHost& host, QWidget* parent)
 void CRightView::OnInitialUpdate()
 {
     FillList(true);
-    SortItems();
 }
 
 void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)

@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <fstream>
 #include <functional>
@@ -435,6 +436,25 @@ TEST_F(Views, KeysStepFromPersonToPersonAndScrollTheColumns)
     // Tab leaves the list.
     QTest::keyClick(&list(), Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), &list());
+}
+
+TEST_F(Views, TheListFillsAndSortsOnceAtStart)
+{
+    Write("kavel.ini", test::kSampleSettings);
+    Write("kavel.dat", test::kSamplePeople);
+    ASSERT_TRUE(LoadAddressBook(doc));
+    frame = std::make_unique<CMainFrame>(doc);
+    const QSignalSpy fills(&model(), &QAbstractItemModel::modelReset);
+    const QSignalSpy sorts(&model(), &QAbstractItemModel::layoutChanged);
+    frame->InitialUpdate();
+    EXPECT_EQ(fills.count(), 1);
+    EXPECT_EQ(sorts.count(), 1);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Hanako", "Jiro", "Nobody", "Orphan", "Saburo", "Taro"}));
+
+    // A group chosen from then on refills the list.
+    SelectGroup("work");
+    EXPECT_EQ(fills.count(), 2);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Jiro", "Taro"}));
 }
 
 }  // namespace
