@@ -90,7 +90,6 @@ void CKavelDoc::ForgetPeople()
     m_present.clear();
     m_present.shrink_to_fit();
     m_records.clear();
-    m_records.shrink_to_fit();
     m_textBuffers.clear();
     m_textFree = nullptr;
     m_textBufferRoom = 0;

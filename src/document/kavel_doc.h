@@ -9,9 +9,9 @@
 #include "document/user_file.h"
 #include "document/user_record.h"
 #include "platform/large_block.h"
+#include "platform/stable_array.h"
 #include "storage/identifier.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -135,7 +135,7 @@ private:
     void AboutToChange(const ChangeNotice& notice);
     void Changed(const ChangeNotice& notice);
 
-    std::deque<UserRecord> m_records;  // indexed by id; they never move
+    StableArray<UserRecord> m_records;  // indexed by id; they never move
     std::vector<bool> m_present;       // indexed by id; false once deleted
     LargeVector<PersonId> m_ids;       // the people here, in file order
     // The texts of people read from lines, in blocks of a few megabytes.
