@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
-#include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -51,10 +50,15 @@ bool ConnectSessionBusWithoutLaunching(const std::function<bool(const std::strin
     if (SessionBusCanBeFound(SessionBusPlaces::OfThisProcess(), ownedOnDisplay))
         return false;
     // libdbus reads the address once and keeps it, and Qt keeps its session
-    // connection: the address has to be there only while Qt connects.
+    // connection: the address has to be there only while Qt connects. An
+    // empty address, which libdbus takes for none, is put back as it was.
+    const bool wasSet = qEnvironmentVariableIsSet(kAddressVariable);
     qputenv(kAddressVariable, kNoBus);
     const bool connected = QDBusConnection::sessionBus().isConnected();
-    qunsetenv(kAddressVariable);
+    if (wasSet)
+        qputenv(kAddressVariable, QByteArray());
+    else
+        qunsetenv(kAddressVariable);
     return !connected;
 }
 

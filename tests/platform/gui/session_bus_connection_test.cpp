@@ -59,5 +59,13 @@ TEST_F(NoSessionBus, WithoutAnyBusQtSettlesOnNoneAndTheEnvironmentStaysAsItWas)
     EXPECT_FALSE(Launched());
 }
 
+TEST_F(NoSessionBus, EmptyAddressCountsAsNoneAndStaysEmpty)
+{
+    environment.Set("DBUS_SESSION_BUS_ADDRESS", "");
+    EXPECT_TRUE(ConnectSessionBusWithoutLaunching([](const std::string&) { return false; }));
+    EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "");
+    EXPECT_FALSE(Launched());
+}
+
 }  // namespace
 }  // namespace kavel
