@@ -1,7 +1,8 @@
 #include "platform/session_bus.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,13 +18,20 @@ std::string Variable(const char* name)
     return value != nullptr ? value : "";
 }
 
-// The id libdbus names the machine by when it autolaunches.
+// The id libdbus names the machine by when it autolaunches: the first line
+// of the first machine-id file that can be read. Read without streams, which
+// would touch much of the C++ library only for this.
 std::string MachineId()
 {
     for (const char* file : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
-        std::ifstream in(file);
-        std::string id;
-        if (std::getline(in, id) && !id.empty())
+        const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char text[64];
+        const ssize_t size = ::read(fd, text, sizeof text);
+        ::close(fd);
+        const std::string id(text, size > 0 ? std::find(text, text + size, '\n') : text);
+        if (!id.empty())
             return id;
     }
     return {};
