@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
 
