@@ -7,6 +7,7 @@
 #include "platform/file_error.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
+#include "platform/gui/session_bus_connection.h"
 #include "platform/gui/translations.h"
 #include "platform/gui/ui_font.h"
 #include "platform/single_instance.h"
@@ -92,6 +93,7 @@ void SetUpApplication(QApplication& application)
 
 CKavelApp::CKavelApp(int& argc, char** argv) : QApplication(argc, argv)
 {
+    ConnectSessionBusWithoutLaunching();
     SetUpApplication(*this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The application: Japanese Qt texts, the program's name and version, one
-// running copy per user, and the document with its main window.
+// running copy per user, no session bus launched just for it, and the
+// document with its main window.
 
 #include <QApplication>
 

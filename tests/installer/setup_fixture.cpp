@@ -17,26 +17,6 @@ namespace kavel::setup::test {
 
 namespace fs = std::filesystem;
 
-ScopedEnvironment::~ScopedEnvironment()
-{
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-        if (it->second)
-            ::setenv(it->first.c_str(), it->second->c_str(), 1);
-        else
-            ::unsetenv(it->first.c_str());
-    }
-}
-
-void ScopedEnvironment::Set(const std::string& name, const std::optional<std::string>& value)
-{
-    const char* previous = std::getenv(name.c_str());
-    m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-    if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-    else
-        ::unsetenv(name.c_str());
-}
-
 RunningProgram::RunningProgram(const std::string& path)
 {
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};

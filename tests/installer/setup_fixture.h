@@ -8,6 +8,7 @@
 #include "installer/launcher.h"
 #include "installer/setup_state.h"
 #include "support/recording_shell.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -32,21 +33,6 @@ inline void PrintTo(const QString& text, std::ostream* out)
 namespace kavel::setup::test {
 
 using namespace kavel::test;
-
-// Sets and unsets environment variables, restoring each when it ends.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-    // Nothing unsets the variable.
-    void Set(const std::string& name, const std::optional<std::string>& value);
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
 
 struct StartRecord {
     std::string program;
