@@ -80,7 +80,9 @@ constexpr int kRankDigits = 4;
 SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank)
 {
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, text.data(), std::min(text.size(), kKeyBytes));
+    // An empty text may have no bytes to point at.
+    if (!text.empty())
+        std::memcpy(bytes, text.data(), std::min(text.size(), kKeyBytes));
     bytes[kKeyBytes] = static_cast<unsigned char>(std::min(text.size(), kKeyBytes + 1));
     std::uint64_t key = 0;
     for (const unsigned char byte : bytes)
@@ -92,7 +94,7 @@ SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank
 std::size_t CommonPrefixLength(std::string_view a, std::string_view b)
 {
     const std::size_t length = std::min(a.size(), b.size());
-    if (std::memcmp(a.data(), b.data(), length) == 0)
+    if (length == 0 || std::memcmp(a.data(), b.data(), length) == 0)
         return length;
     return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(length), b.begin()).first
                                     - a.begin());
