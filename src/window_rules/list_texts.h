@@ -53,7 +53,7 @@ private:
 std::vector<std::uint32_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
 
 // The same, keeping its working memory from one sort to the next: a list of
-// a million rows would otherwise touch some forty megabytes of fresh pages
+// a million rows would otherwise touch some twenty megabytes of fresh pages
 // with every sort.
 class RowSorter {
 public:
