@@ -115,33 +115,38 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
     if (columns.empty())
         columns.push_back({1, cp932::Literal("名前"), 100});
     progress->SetPos(40);
-    m_model->Fill(groupCode, columns);
+    // Fresh rows are in file order, whatever order the old ones were in.
+    m_rowOrder.reset();
+    m_model->Fill(groupCode, columns, CurrentSort());
+    KeepSortShown();
     for (std::size_t c = 0; c < columns.size(); ++c)
         horizontalHeader()->resizeSection(static_cast<int>(c), columns[c].width);
     m_shownPerson.reset();
     UpdateCountText();
-    progress->SetPos(90);
-    SortItems();
     progress->SetPos(100);
     emit peopleSelected();
 }
 
-void CRightView::SortItems()
+UserListModel::RowSort CRightView::CurrentSort() const
 {
-    m_model->ReadColumnTexts(m_nSortColumn, m_sortTexts);
     // Rows already in order of the tie column rank by their places, as the
     // sort column's own ties do.
     const bool tiesByPlace = m_nLastSortColumn == m_nSortColumn
                           || (m_rowOrder && m_rowOrder->column == m_nLastSortColumn
                               && m_rowOrder->ascending == m_bSortAscending);
-    if (!tiesByPlace)
-        m_model->ReadColumnTexts(m_nLastSortColumn, m_tieTexts);
-    const std::span<const std::uint32_t> order =
-        m_sorter.Order(m_sortTexts, tiesByPlace ? m_sortTexts : m_tieTexts, m_bSortAscending);
-    if (!KeepsEveryRow(order))
-        m_model->Reorder(order);
+    return {m_nSortColumn, tiesByPlace ? m_nSortColumn : m_nLastSortColumn, m_bSortAscending};
+}
+
+void CRightView::KeepSortShown()
+{
     m_rowOrder = RowOrder{m_nSortColumn, m_bSortAscending};
     horizontalHeader()->setSortIndicator(m_nSortColumn, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void CRightView::SortItems()
+{
+    m_model->Sort(CurrentSort());
+    KeepSortShown();
 }
 
 void CRightView::OnColumnClick(int column)

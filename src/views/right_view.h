@@ -7,7 +7,7 @@
 
 #include "document/document_observer.h"
 #include "views/command_target.h"
-#include "window_rules/list_texts.h"
+#include "views/user_list_model.h"
 
 #include <QTableView>
 
@@ -115,16 +115,17 @@ private:
     void PaintRowFocusFrame();
     // Repaints the whole row of `index`, which its focus frame spans.
     void UpdateRowOf(const QModelIndex& index);
+    // The sort that the column clicked and the one clicked before ask for.
+    UserListModel::RowSort CurrentSort() const;
+    // Notes that the rows are in the order of the sort and shows it on the
+    // header.
+    void KeepSortShown();
     void DescribeFirstSelected();
     const UserRecord* FirstSelectedPerson() const;
 
     CKavelDoc& m_doc;
     PaneHost& m_host;
     UserListModel* m_model;
-    // The working memory of sorts, kept from one to the next.
-    ColumnTexts m_sortTexts;
-    ColumnTexts m_tieTexts;
-    RowSorter m_sorter;
     int m_nSortColumn = 0;
     int m_nLastSortColumn = 0;
     bool m_bSortAscending = true;

@@ -37,6 +37,34 @@ bool SameFields(const std::vector<ListColumn>& a, const std::vector<ListColumn>&
                       [](const ListColumn& x, const ListColumn& y) { return x.field == y.field; });
 }
 
+// The texts of one column as the list shows them, row after row, for a sort.
+class ShownColumn final : public SortColumn {
+public:
+    ShownColumn(const UserListModel& model, int column)
+        : m_model(model),
+          m_column(column)
+    {
+    }
+
+    std::size_t size() const override { return static_cast<std::size_t>(m_model.rowCount()); }
+    std::string_view operator[](std::size_t row) const override
+    {
+        return m_model.CellView(static_cast<int>(row), m_column);
+    }
+    // The rows visit the people in no order of memory: a person is fetched
+    // first, and its texts once the person has come.
+    void PrefetchFar(std::size_t row) const override { __builtin_prefetch(m_model.person(static_cast<int>(row))); }
+    void PrefetchNear(std::size_t row) const override
+    {
+        if (const UserRecord* person = m_model.person(static_cast<int>(row)))
+            person->PrefetchTexts();
+    }
+
+private:
+    const UserListModel& m_model;
+    int m_column;
+};
+
 }  // namespace
 
 UserListModel::UserListModel(CKavelDoc& doc, QObject* parent)
@@ -54,7 +82,8 @@ UserListModel::~UserListModel()
     m_doc.RemoveObserver(*this);
 }
 
-void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns)
+void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns,
+                         const RowSort& sort)
 {
     beginResetModel();
     m_groupCode = groupCode;
@@ -69,7 +98,11 @@ void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vecto
     m_columns = std::move(columns);
     m_groups = m_doc.SnapshotGroups();
     m_rows = FilterRows(m_groupRows);
-    m_groupOrderStale = true;
+    // The sort's memory goes before the views lay out the rows.
+    {
+        RowSorter sorter;
+        PutRowsInOrder(SortOrder(sort, sorter));
+    }
     m_needsSort = false;
     endResetModel();
 }
@@ -79,17 +112,42 @@ bool UserListModel::IsShown(const UserRecord& person) const
     return !m_groupCode || person.groupCode() == *m_groupCode;
 }
 
-void UserListModel::Reorder(std::span<const std::uint32_t> order)
+std::span<const std::uint32_t> UserListModel::SortOrder(const RowSort& sort, RowSorter& sorter) const
 {
-    emit layoutAboutToBeChanged();
+    const ShownColumn sortTexts(*this, sort.column);
+    if (sort.tieColumn == sort.column)
+        return sorter.Order(sortTexts, sortTexts, sort.ascending);
+    const ShownColumn tieTexts(*this, sort.tieColumn);
+    return sorter.Order(sortTexts, tieTexts, sort.ascending);
+}
+
+void UserListModel::PutRowsInOrder(std::span<const std::uint32_t> order)
+{
     // While every person of the group shows, the group's rows take the new
     // order in their own memory and keep it.
     m_groupOrderStale = m_rows.size() != m_groupRows.size();
+    if (KeepsEveryRow(order))
+        return;
     PersonRows filteredRows;
     PersonRows& sorted = m_groupOrderStale ? filteredRows : m_groupRows;
     sorted.resize(order.size());
     for (std::size_t row = 0; row < order.size(); ++row)
         sorted[row] = m_rows[order[row]];
+    m_rows.swap(sorted);
+    if (!m_groupOrderStale)
+        m_groupRows = m_rows;
+}
+
+void UserListModel::Sort(const RowSort& sort)
+{
+    RowSorter sorter;
+    const std::span<const std::uint32_t> order = SortOrder(sort, sorter);
+    m_needsSort = false;
+    if (KeepsEveryRow(order)) {
+        PutRowsInOrder(order);
+        return;
+    }
+    emit layoutAboutToBeChanged();
     // Only the few rows that selections and the current row hold on to
     // need their new places.
     const QModelIndexList before = persistentIndexList();
@@ -105,11 +163,8 @@ void UserListModel::Reorder(std::span<const std::uint32_t> order)
     after.reserve(before.size());
     for (const QModelIndex& index : before)
         after.push_back(this->index(newRowOf.at(static_cast<std::uint32_t>(index.row())), index.column()));
-    m_rows.swap(sorted);
-    if (!m_groupOrderStale)
-        m_groupRows = m_rows;
+    PutRowsInOrder(order);
     changePersistentIndexList(before, after);
-    m_needsSort = false;
     emit layoutChanged();
 }
 
@@ -338,25 +393,6 @@ std::string_view UserListModel::CellView(int row, int column) const
     const std::string_view groupName =
         field == kGroupNameField ? std::string_view(m_groups.NameOf(shown->groupCode())) : std::string_view();
     return ShownFieldText(*shown, field, groupName);
-}
-
-void UserListModel::ReadColumnTexts(int column, ColumnTexts& texts) const
-{
-    texts.Clear();
-    texts.Reserve(m_rows.size());
-    // After a sort the rows visit the people in no order of memory: each
-    // person, then its texts, are fetched some rows ahead.
-    constexpr std::size_t kRecordAhead = 16;
-    constexpr std::size_t kTextsAhead = 8;
-    const std::size_t rows = m_rows.size();
-    for (std::size_t row = 0; row < rows; ++row) {
-        if (row + kRecordAhead < rows)
-            __builtin_prefetch(m_doc.Person(m_rows[row + kRecordAhead]));
-        if (row + kTextsAhead < rows)
-            if (const UserRecord* ahead = m_doc.Person(m_rows[row + kTextsAhead]))
-                ahead->PrefetchTexts();
-        texts.Add(CellView(static_cast<int>(row), column));
-    }
 }
 
 int UserListModel::rowCount(const QModelIndex& parent) const

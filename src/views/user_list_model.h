@@ -39,11 +39,21 @@ public:
     explicit UserListModel(CKavelDoc& doc, QObject* parent = nullptr);
     ~UserListModel() override;
 
-    // Lists the people of group `groupCode` (everybody for none) in file
-    // order, under `columns`, narrowed by the filter.
-    void Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns);
-    // Puts the rows into `order` (indexes into the current rows).
-    void Reorder(std::span<const std::uint32_t> order);
+    // How the rows are sorted: by their texts in `column`, ties by their
+    // texts in `tieColumn` (the same column keeps tied rows in their
+    // places), one way or the other.
+    struct RowSort {
+        int column = 0;
+        int tieColumn = 0;
+        bool ascending = true;
+    };
+
+    // Lists the people of group `groupCode` (everybody for none) under
+    // `columns`, narrowed by the filter and sorted by `sort` before any view
+    // sees them.
+    void Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns, const RowSort& sort);
+    // Sorts the rows, keeping the selection on the people it holds.
+    void Sort(const RowSort& sort);
     // Shows the people of the group that `filter` shows, in the order of the
     // last sort as far as it is known; rows stay selected while they show.
     void SetFilter(QuickFilter filter);
@@ -65,8 +75,6 @@ public:
     std::string CellText(int row, int column) const;
     // The same without a copy, valid while the person and the groups stay.
     std::string_view CellView(int row, int column) const;
-    // Replaces `texts` by the texts of a column, row after row.
-    void ReadColumnTexts(int column, ColumnTexts& texts) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -78,6 +86,11 @@ private:
     void DocumentAboutToChange(const ChangeNotice& notice) override;
     void DocumentChanged(const ChangeNotice& notice) override;
     bool IsShown(const UserRecord& person) const;
+    // The order of the rows after `sort` (indexes into the current rows),
+    // held by `sorter`.
+    std::span<const std::uint32_t> SortOrder(const RowSort& sort, RowSorter& sorter) const;
+    // Puts the rows into `order`, as the views learn from the caller.
+    void PutRowsInOrder(std::span<const std::uint32_t> order);
     void RemoveRows(const std::vector<PersonId>& people);
     void AppendRows(const std::vector<PersonId>& people);
     void ShowUpdates(const std::vector<PersonId>& people);

@@ -39,55 +39,49 @@ std::string FilteredCountText(std::size_t shown, std::size_t total)
     return std::to_string(shown) + " / " + std::to_string(total) + cp932::Literal("人");
 }
 
-ColumnTexts::ColumnTexts(std::initializer_list<std::string_view> texts)
-{
-    Reserve(texts.size());
-    for (const std::string_view text : texts)
-        Add(text);
-}
-
-void ColumnTexts::Reserve(std::size_t rows)
-{
-    m_ends.reserve(rows);
-}
-
-void ColumnTexts::Clear()
-{
-    m_ends.clear();
-    m_bytes.clear();
-}
-
-void ColumnTexts::Add(std::string_view text)
-{
-    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-    if (m_bytes.size() > UINT32_MAX)
-        throw std::length_error("column texts above 4 GiB");
-    m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size()));
-}
-
 namespace {
 
-// A row of a sort: its text's first seven bytes (missing ones as zero) and
-// then its length, or 8 for any longer text, as one big-endian number, so
-// that comparing keys compares short texts whole and long ones as far as
-// they go; `rank` settles what the texts leave equal.
+// A row of a sort: its text's first eleven bytes (missing ones as zero) and
+// then its length, or 12 for any longer text, as one big-endian number, so
+// that comparing keys compares short texts whole (most names) and long ones
+// as far as they go; its place settles what the texts leave equal.
 using SortRow = RowSorter::Row;
 
-constexpr std::size_t kKeyBytes = 7;
-constexpr int kKeyDigits = 8;
-constexpr int kRankDigits = 4;
+constexpr std::size_t kKeyBytes = 11;
+constexpr int kKeyDigits = 12;
+constexpr int kHighKeyDigits = 8;
+constexpr int kPlaceDigits = 4;
 
-SortRow MakeSortRow(std::string_view text, std::uint32_t row, std::uint32_t rank)
+SortRow MakeSortRow(std::string_view text, std::uint32_t place)
 {
-    unsigned char bytes[8] = {};
+    unsigned char bytes[kKeyDigits] = {};
     // An empty text may have no bytes to point at.
     if (!text.empty())
         std::memcpy(bytes, text.data(), std::min(text.size(), kKeyBytes));
     bytes[kKeyBytes] = static_cast<unsigned char>(std::min(text.size(), kKeyBytes + 1));
-    std::uint64_t key = 0;
-    for (const unsigned char byte : bytes)
-        key = key << 8 | byte;
-    return {key, row, rank};
+    std::uint64_t high = 0;
+    for (int i = 0; i < kHighKeyDigits; ++i)
+        high = high << 8 | bytes[i];
+    std::uint32_t low = 0;
+    for (int i = kHighKeyDigits; i < kKeyDigits; ++i)
+        low = low << 8 | bytes[i];
+    return {high, low, place};
+}
+
+bool SameKey(const SortRow& a, const SortRow& b)
+{
+    return a.keyHigh == b.keyHigh && a.keyLow == b.keyLow;
+}
+
+bool KeyLess(const SortRow& a, const SortRow& b)
+{
+    return a.keyHigh != b.keyHigh ? a.keyHigh < b.keyHigh : a.keyLow < b.keyLow;
+}
+
+// Whether the text of `row` goes on beyond its key.
+bool GoesOn(const SortRow& row)
+{
+    return (row.keyLow & 0xFF) > kKeyBytes;
 }
 
 // How many bytes `a` and `b` agree in from their start.
@@ -100,19 +94,71 @@ std::size_t CommonPrefixLength(std::string_view a, std::string_view b)
                                     - a.begin());
 }
 
-// Sorts rows by their texts, then by rank, in one direction given as a
-// template argument so that no comparison carries a test of it. The rows
-// are spread into 256 buckets by one byte of their keys after another, in
-// place, skipping the bytes a whole bucket agrees in; rows alike in whole
-// keys of short texts go on by the bytes of their ranks, and rows alike in
-// whole keys of long texts get new keys from where their texts part. Buckets
-// of few rows go to a comparison of keys, the texts beyond them and the
-// ranks.
+// How far ahead of its reads a pass names the rows it reads, first far
+// and then near.
+constexpr std::size_t kFarAhead = 16;
+constexpr std::size_t kNearAhead = 8;
+
+// Reads the rows of `texts` in order and gives each text and its row to
+// `take`.
+template <class Take>
+void ReadInOrder(const SortColumn& texts, Take take)
+{
+    const std::size_t count = texts.size();
+    for (std::size_t row = 0; row < count; ++row) {
+        if (row + kFarAhead < count)
+            texts.PrefetchFar(row + kFarAhead);
+        if (row + kNearAhead < count)
+            texts.PrefetchNear(row + kNearAhead);
+        take(texts[row], static_cast<std::uint32_t>(row));
+    }
+}
+
+// The texts of a sort by their rows' places: a place is its row, or, after
+// a sort by the tie column, the row found at it in `rowAt`.
+class PlacedTexts {
+public:
+    PlacedTexts(const SortColumn& texts, const std::uint32_t* rowAt)
+        : m_texts(texts),
+          m_rowAt(rowAt)
+    {
+    }
+
+    std::string_view operator()(std::uint32_t place) const { return m_texts[RowAt(place)]; }
+
+    // Reads the texts of rows [first, last) in their order, fetching ahead,
+    // and gives each text and its row to `take`.
+    template <class Take>
+    void ReadRows(SortRow* first, SortRow* last, Take take) const
+    {
+        for (SortRow* row = first; row != last; ++row) {
+            if (last - row > static_cast<std::ptrdiff_t>(kFarAhead))
+                m_texts.PrefetchFar(RowAt(row[kFarAhead].place));
+            if (last - row > static_cast<std::ptrdiff_t>(kNearAhead))
+                m_texts.PrefetchNear(RowAt(row[kNearAhead].place));
+            take((*this)(row->place), *row);
+        }
+    }
+
+private:
+    std::size_t RowAt(std::uint32_t place) const { return m_rowAt == nullptr ? place : m_rowAt[place]; }
+
+    const SortColumn& m_texts;
+    const std::uint32_t* m_rowAt;
+};
+
+// Sorts rows by their texts, then by their places, in one direction given
+// as a template argument so that no comparison carries a test of it. The rows are spread into 256 buckets
+// by one byte of their keys after another, in place, skipping the bytes a
+// whole bucket agrees in; rows alike in whole keys of short texts go on by
+// the bytes of their places, and rows alike in whole keys of long texts get
+// new keys from where their texts part. Buckets of few rows go to a
+// comparison of keys, the texts beyond them and the places.
 template <bool kAscending>
 class RowSort {
 public:
-    explicit RowSort(const ColumnTexts& texts)
-        : m_texts(texts)
+    explicit RowSort(const PlacedTexts& texts)
+        : m_textOf(texts)
     {
     }
 
@@ -127,80 +173,97 @@ public:
 private:
     // Below this many rows a comparison sort is quicker than a bucket pass.
     static constexpr std::ptrdiff_t kFewRows = 64;
-    static constexpr int kLastDigit = kKeyDigits + kRankDigits;
+    static constexpr int kLastDigit = kKeyDigits + kPlaceDigits;
 
     // Whether `a` goes before `b` when both texts agree before byte
     // `offset`, where their keys start.
     auto Comparison(std::size_t offset) const
     {
         return [this, offset](const SortRow& a, const SortRow& b) {
-            if (a.key != b.key)
-                return kAscending ? a.key < b.key : a.key > b.key;
-            if ((a.key & 0xFF) > kKeyBytes) {
+            if (!SameKey(a, b))
+                return kAscending ? KeyLess(a, b) : KeyLess(b, a);
+            if (GoesOn(a)) {
                 const std::size_t rest = offset + kKeyBytes;
-                const int result = CompareBytes(m_texts[a.row].substr(rest), m_texts[b.row].substr(rest));
+                const int result = CompareBytes(m_textOf(a.place).substr(rest), m_textOf(b.place).substr(rest));
                 if (result != 0)
                     return kAscending ? result < 0 : result > 0;
             }
-            return a.rank < b.rank;
+            return a.place < b.place;
         };
     }
 
-    // The digit of `row` at byte `digit` of its key and then of its rank,
-    // counted so that buckets in increasing order of digits are in the order
-    // of the sort.
+    // The digit of `row` at byte `digit` of its key and then of its place,
+    // counted so that buckets in increasing order of digits are in the
+    // order of the sort.
     static unsigned Digit(const SortRow& row, int digit)
     {
         if (digit >= kKeyDigits)
-            return row.rank >> (8 * (kLastDigit - 1 - digit)) & 0xFF;
-        const unsigned byte = static_cast<unsigned>(row.key >> (8 * (kKeyDigits - 1 - digit))) & 0xFF;
+            return row.place >> (8 * (kLastDigit - 1 - digit)) & 0xFF;
+        const unsigned byte =
+            digit < kHighKeyDigits ? static_cast<unsigned>(row.keyHigh >> (8 * (kHighKeyDigits - 1 - digit))) & 0xFF
+                                   : row.keyLow >> (8 * (kKeyDigits - 1 - digit)) & 0xFF;
         return kAscending ? byte : 0xFF - byte;
     }
 
     // The first digit from `digit` on in which rows [first, last) differ:
-    // kKeyDigits when their keys are alike, kLastDigit when ranks are too.
+    // kKeyDigits when their keys are alike, kLastDigit when places are too.
     static int FirstDifferingDigit(const SortRow* first, const SortRow* last, int digit)
     {
-        std::uint64_t key = 0;
-        std::uint32_t rank = 0;
+        std::uint64_t high = 0;
+        std::uint32_t low = 0;
+        std::uint32_t place = 0;
         for (const SortRow* row = first; row != last; ++row) {
-            key |= row->key ^ first->key;
-            rank |= row->rank ^ first->rank;
+            high |= row->keyHigh ^ first->keyHigh;
+            low |= row->keyLow ^ first->keyLow;
+            place |= row->place ^ first->place;
         }
         int differing = kLastDigit;
-        if (key != 0)
-            differing = std::countl_zero(key) / 8;
-        else if (rank != 0)
-            differing = kKeyDigits + std::countl_zero(rank) / 8;
+        if (high != 0)
+            differing = std::countl_zero(high) / 8;
+        else if (low != 0)
+            differing = kHighKeyDigits + std::countl_zero(low) / 8;
+        else if (place != 0)
+            differing = kKeyDigits + std::countl_zero(place) / 8;
         return std::max(digit, differing);
     }
 
-    // Gives rows [first, last), whose texts agree in the `offset` + 15
-    // bytes before and all go on, keys from the first byte where one of
-    // them parts from the others; returns where the new keys start.
-    std::size_t KeyFromWhereTextsPart(SortRow* first, SortRow* last, std::size_t offset) const
+    // Gives rows [first, last), whose texts agree in their first `offset` +
+    // kKeyBytes bytes and all go on, keys from the bytes after those; or, with
+    // `skipCommon`, from the first byte where one of them parts from the
+    // others. Returns where the new keys start.
+    std::size_t KeyFromRestOfTexts(SortRow* first, SortRow* last, std::size_t offset, bool skipCommon) const
     {
-        const std::size_t start = offset + kKeyBytes;
-        const std::string_view lead = m_texts[first->row].substr(start);
-        std::size_t common = lead.size();
-        for (const SortRow* row = first + 1; row != last && common > 0; ++row)
-            common = CommonPrefixLength(m_texts[row->row].substr(start), lead.substr(0, common));
-        const std::size_t parting = start + common;
-        for (SortRow* row = first; row != last; ++row)
-            *row = MakeSortRow(m_texts[row->row].substr(parting), row->row, row->rank);
-        return parting;
+        std::size_t start = offset + kKeyBytes;
+        if (skipCommon) {
+            const std::string_view lead = m_textOf(first->place).substr(start);
+            std::size_t common = lead.size();
+            m_textOf.ReadRows(first + 1, last, [&](std::string_view text, const SortRow&) {
+                if (common > 0)
+                    common = CommonPrefixLength(text.substr(start), lead.substr(0, common));
+            });
+            start += common;
+        }
+        m_textOf.ReadRows(first, last, [&](std::string_view text, SortRow& row) {
+            row = MakeSortRow(text.substr(start), row.place);
+        });
+        return start;
     }
 
     // Sorts rows [first, last) that agree before byte `digit` of their keys,
     // which start at byte `offset` of their texts.
     void SortFrom(SortRow* first, SortRow* last, int digit, std::size_t offset) const
     {
+        // Rows alike in whole keys get keys from the next bytes of their
+        // texts, which mostly part them; rows alike in those too get keys
+        // from where their texts part, as addresses in one town do.
+        bool keyedAgain = false;
         while (last - first >= kFewRows) {
             digit = FirstDifferingDigit(first, last, digit);
             if (digit == kLastDigit)
                 return;
-            if (digit >= kKeyDigits && (first->key & 0xFF) > kKeyBytes) {
-                offset = KeyFromWhereTextsPart(first, last, offset);
+            if (digit >= kKeyDigits && GoesOn(*first)) {
+                offset = KeyFromRestOfTexts(first, last, offset, keyedAgain);
+                keyedAgain = true;
                 digit = 0;
                 continue;
             }
@@ -239,10 +302,10 @@ private:
         std::sort(first, last, Comparison(offset));
     }
 
-    const ColumnTexts& m_texts;
+    const PlacedTexts& m_textOf;
 };
 
-void SortRows(LargeVector<SortRow>& rows, const ColumnTexts& texts, bool ascending)
+void SortRows(LargeVector<SortRow>& rows, const PlacedTexts& texts, bool ascending)
 {
     if (ascending)
         RowSort<true>(texts).Sort(rows);
@@ -252,42 +315,44 @@ void SortRows(LargeVector<SortRow>& rows, const ColumnTexts& texts, bool ascendi
 
 }  // namespace
 
-std::vector<std::uint32_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending)
-{
-    RowSorter sorter;
-    const std::span<const std::uint32_t> order = sorter.Order(sortTexts, tieTexts, ascending);
-    return std::vector<std::uint32_t>(order.begin(), order.end());
-}
-
-std::span<const std::uint32_t> RowSorter::Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts,
+std::span<const std::uint32_t> RowSorter::Order(const SortColumn& sortTexts, const SortColumn& tieTexts,
                                                    bool ascending)
 {
     const std::size_t count = sortTexts.size();
     LargeVector<SortRow>& rows = m_rows;
     rows.resize(count);
     // Rows equal in the sort column go by their place among the tie column's
-    // texts, rows equal in both by their row number.
+    // texts, rows equal in both by their row number: the sort column's rows
+    // then sort with those places, and the row at each place is looked up.
+    LargeVector<std::uint32_t> rowAt;
     if (&tieTexts != &sortTexts) {
-        for (std::size_t row = 0; row < count; ++row)
-            rows[row] = MakeSortRow(tieTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
-        SortRows(rows, tieTexts, ascending);
-        // The order's memory holds each row's tie rank until the order
-        // itself is written.
-        LargeVector<std::uint32_t>& tieRank = m_order;
-        tieRank.resize(count);
-        for (std::size_t place = 0; place < count; ++place)
-            tieRank[rows[place].row] = static_cast<std::uint32_t>(place);
-        for (std::size_t row = 0; row < count; ++row)
-            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), tieRank[row]);
+        ReadInOrder(tieTexts, [&](std::string_view text, std::uint32_t row) { rows[row] = MakeSortRow(text, row); });
+        SortRows(rows, PlacedTexts(tieTexts, nullptr), ascending);
+        rowAt.resize(count);
+        {
+            LargeVector<std::uint32_t> placeOf(count);
+            for (std::size_t place = 0; place < count; ++place) {
+                rowAt[place] = rows[place].place;
+                placeOf[rows[place].place] = static_cast<std::uint32_t>(place);
+            }
+            ReadInOrder(sortTexts, [&](std::string_view text, std::uint32_t row) {
+                rows[row] = MakeSortRow(text, placeOf[row]);
+            });
+        }
+        SortRows(rows, PlacedTexts(sortTexts, rowAt.data()), ascending);
     } else {
-        for (std::size_t row = 0; row < count; ++row)
-            rows[row] = MakeSortRow(sortTexts[row], static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(row));
+        ReadInOrder(sortTexts, [&](std::string_view text, std::uint32_t row) { rows[row] = MakeSortRow(text, row); });
+        SortRows(rows, PlacedTexts(sortTexts, nullptr), ascending);
     }
-    SortRows(rows, sortTexts, ascending);
-    m_order.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        m_order[i] = rows[i].row;
-    return m_order;
+    // The order is written over the rows from their front: the index of
+    // place i lands on bytes 4i to 4i + 3, which the rows up to i held.
+    auto* orderBytes = reinterpret_cast<unsigned char*>(rows.data());
+    for (std::size_t place = 0; place < count; ++place) {
+        const SortRow row = rows[place];
+        const std::uint32_t index = rowAt.empty() ? row.place : rowAt[row.place];
+        std::memcpy(orderBytes + place * sizeof index, &index, sizeof index);
+    }
+    return {reinterpret_cast<const std::uint32_t*>(orderBytes), count};
 }
 
 bool KeepsEveryRow(std::span<const std::uint32_t> order)

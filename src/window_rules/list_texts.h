@@ -24,51 +24,42 @@ std::string CountText(std::size_t rows);
 // of the group, then "人".
 std::string FilteredCountText(std::size_t shown, std::size_t total);
 
-// The texts of one column of the list, row after row in one block of at
-// most 4 GiB.
-class ColumnTexts {
+// The texts of one column of the list row by row, as a sort reads them:
+// views that stay valid while the sort runs.
+class SortColumn {
 public:
-    ColumnTexts() = default;
-    ColumnTexts(std::initializer_list<std::string_view> texts);
+    virtual std::size_t size() const = 0;
+    virtual std::string_view operator[](std::size_t row) const = 0;
+    // Hints for a sort that reads many rows in an order of its own: it names
+    // a row some reads before it reads it (`far`), then again a few reads
+    // before (`near`), so that the text can be fetched in stages.
+    virtual void PrefetchFar(std::size_t row) const { static_cast<void>(row); }
+    virtual void PrefetchNear(std::size_t row) const { static_cast<void>(row); }
 
-    void Reserve(std::size_t rows);
-    // Empties the texts, keeping the memory for the next ones.
-    void Clear();
-    void Add(std::string_view text);
-    std::size_t size() const { return m_ends.size(); }
-    std::string_view operator[](std::size_t row) const
-    {
-        const std::size_t begin = row == 0 ? 0 : m_ends[row - 1];
-        return std::string_view(m_bytes.data() + begin, m_ends[row] - begin);
-    }
-
-private:
-    LargeVector<std::uint32_t> m_ends;  // where the text of each row ends
-    LargeVector<char> m_bytes;
+protected:
+    ~SortColumn() = default;
 };
 
 // The order of rows after a sort: rows compare by their text in the sort
 // column, bytes as unsigned values, and ties by their text in the column
 // clicked before; descending reverses both. Equal rows keep their order.
-std::vector<std::uint32_t> SortedRowOrder(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
-
-// The same, keeping its working memory from one sort to the next: a list of
-// a million rows would otherwise touch some twenty megabytes of fresh pages
-// with every sort.
 class RowSorter {
 public:
-    // Pass the same texts twice when the tie column is the sort column.
-    std::span<const std::uint32_t> Order(const ColumnTexts& sortTexts, const ColumnTexts& tieTexts, bool ascending);
+    // The order as indexes of rows, held by the sorter until its next sort.
+    // Pass the same column twice when the tie column is the sort column.
+    std::span<const std::uint32_t> Order(const SortColumn& sortTexts, const SortColumn& tieTexts, bool ascending);
 
+    // A row of a sort: the first bytes of its text and its length as one
+    // twelve-byte number, and its place before the sort, which settles ties.
     struct Row {
-        std::uint64_t key;
-        std::uint32_t row;
-        std::uint32_t rank;
+        std::uint64_t keyHigh;
+        std::uint32_t keyLow;
+        std::uint32_t place;
     };
 
 private:
+    // The order, when written, takes the memory of the rows it is read from.
     LargeVector<Row> m_rows;
-    LargeVector<std::uint32_t> m_order;
 };
 
 // Whether `order` leaves every row where it is.

@@ -447,8 +447,9 @@ TEST_F(Views, TheListFillsAndSortsOnceAtStart)
     const QSignalSpy fills(&model(), &QAbstractItemModel::modelReset);
     const QSignalSpy sorts(&model(), &QAbstractItemModel::layoutChanged);
     frame->InitialUpdate();
+    // The sort comes within the fill, before the list lays out any row.
     EXPECT_EQ(fills.count(), 1);
-    EXPECT_EQ(sorts.count(), 1);
+    EXPECT_EQ(sorts.count(), 0);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Hanako", "Jiro", "Nobody", "Orphan", "Saburo", "Taro"}));
 
     // A group chosen from then on refills the list.

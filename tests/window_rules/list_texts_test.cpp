@@ -14,18 +14,34 @@ namespace {
 
 using test::Sjis;
 
+// A column of texts held in strings.
+class TextColumn final : public SortColumn {
+public:
+    TextColumn(std::initializer_list<std::string> texts) : m_texts(texts) {}
+    explicit TextColumn(std::vector<std::string> texts) : m_texts(std::move(texts)) {}
+
+    std::size_t size() const override { return m_texts.size(); }
+    std::string_view operator[](std::size_t row) const override { return m_texts[row]; }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+std::vector<std::uint32_t> SortedRowOrder(const SortColumn& sortTexts, const SortColumn& tieTexts, bool ascending)
+{
+    RowSorter sorter;
+    const std::span<const std::uint32_t> order = sorter.Order(sortTexts, tieTexts, ascending);
+    return {order.begin(), order.end()};
+}
+
 // The list's order of the rows, both ways, must be that of a plain stable
 // sort by bytes: by the sort column, then the tie column; and by the sort
 // column alone when it is its own tie column, as before the first click.
 void ExpectOrderOfAPlainStableSort(const std::vector<std::string>& sortColumn,
                                    const std::vector<std::string>& tieColumn)
 {
-    ColumnTexts sort;
-    ColumnTexts ties;
-    for (std::size_t row = 0; row < sortColumn.size(); ++row) {
-        sort.Add(sortColumn[row]);
-        ties.Add(tieColumn[row]);
-    }
+    const TextColumn sort(sortColumn);
+    const TextColumn ties(tieColumn);
     const auto plainOrder = [&](const std::vector<std::string>& tieTexts, bool ascending) {
         std::vector<std::uint32_t> order(sortColumn.size());
         std::iota(order.begin(), order.end(), 0);
@@ -55,13 +71,13 @@ TEST(ListTexts, CountText)
 
 TEST(ListTexts, SortOrderComparesBytesAndBreaksTiesByThePreviousColumn)
 {
-    const ColumnTexts sort = {"9", "10", "b", "b", "\x81\x89", "\x95\x73\x96\xBE", "b"};
-    const ColumnTexts ties = {"", "", "z", "a", "", "", "m"};
+    const TextColumn sort = {"9", "10", "b", "b", "\x81\x89", "\x95\x73\x96\xBE", "b"};
+    const TextColumn ties = {"", "", "z", "a", "", "", "m"};
     EXPECT_EQ(SortedRowOrder(sort, ties, true), (std::vector<std::uint32_t>{1, 0, 3, 6, 2, 4, 5}));
     EXPECT_EQ(SortedRowOrder(sort, ties, false), (std::vector<std::uint32_t>{5, 4, 2, 6, 3, 0, 1}));
     // Rows equal in both columns keep their order either way.
-    EXPECT_EQ(SortedRowOrder({"x", "x"}, {"y", "y"}, false), (std::vector<std::uint32_t>{0, 1}));
-    EXPECT_EQ(SortedRowOrder({"ab", "a"}, {"", ""}, true), (std::vector<std::uint32_t>{1, 0}));
+    EXPECT_EQ(SortedRowOrder(TextColumn{"x", "x"}, TextColumn{"y", "y"}, false), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(SortedRowOrder(TextColumn{"ab", "a"}, TextColumn{"", ""}, true), (std::vector<std::uint32_t>{1, 0}));
 }
 
 TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
@@ -73,10 +89,11 @@ TEST(ListTexts, SortOrdersLongTextsAndOddBytesLikeAPlainByteComparison)
         "abcdefghij", "abcdefghi", "abcdefgh", nul,  "",     "abcdefghij", "\xFF\xFF",
         "a",          "",          "abcdefgz", "abc\0", "abc", "\x81\x40\x81\x40\x81\x40\x81\x40\x81",
         "0123456789abcdefX", "0123456789abcdef", "0123456789abcde", "0123456789abcdefX", "0123456789abcdeY",
-        std::string("0123456789abcde\0", 16),
+        std::string("0123456789abcde\0", 16), "0123456789a", "0123456789ab", std::string("0123456789a\0", 12),
+        "0123456789abc", "0123456789a",
     };
     const std::vector<std::string> tieColumn = {"2", "", "", "", "b", "1", "", "", "a", "", "", "", "",
-                                                "z", "", "", "a", "", ""};
+                                                "z", "", "", "a", "", "", "", "b", "", "", "a"};
     ExpectOrderOfAPlainStableSort(sortColumn, tieColumn);
 }
 
@@ -84,7 +101,7 @@ TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
 {
     // Enough rows for the bytes of the keys to spread them into buckets:
     // texts of few letters after runs of "a" of every length up to sixteen
-    // bytes, twice what a key holds, so that rows part at every byte and
+    // bytes, more than a key holds, so that rows part at every byte and
     // many share whole keys; a third of them after forty bytes alike, as
     // addresses in one town are, many of those alike to the end; NUL and
     // high bytes; a tie column of few values.
@@ -108,7 +125,7 @@ TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
 
 TEST(ListTexts, RowsInOrderAlreadyKeepTheirPlaces)
 {
-    const ColumnTexts sorted = {"", "a", "a", "abcdefghi", "b"};
+    const TextColumn sorted = {"", "a", "a", "abcdefghi", "b"};
     const std::vector<std::uint32_t> order = SortedRowOrder(sorted, sorted, true);
     EXPECT_TRUE(KeepsEveryRow(order));
     EXPECT_EQ(order, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
