@@ -146,9 +146,9 @@ std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool h
         newCode = MakeIdentifier();
         texts[static_cast<std::size_t>(UserText::Code)] = newCode;
     }
-    char* block = ReserveTextBlock(UserRecord::PackedSize(texts));
-    UserRecord::Pack(texts, block);
-    return AppendPerson(UserRecord::Borrowing(block, sex));
+    char* block = ReserveTextBlock(UserRecord::PackedSize(texts, sex));
+    UserRecord::Pack(texts, sex, block);
+    return AppendPerson(UserRecord::Borrowing(block));
 }
 
 PersonId CKavelDoc::AddUser(UserRecord person)

@@ -127,7 +127,7 @@ private:
     // Writes kavel.dat with the people here followed by `newPeople`.
     void WriteBookWith(std::span<const UserRecord> newPeople) const;
     // Room for a block of `size` bytes in the buffers the people read from
-    // the record file borrow their texts from.
+    // the record file borrow their texts and sex from.
     char* ReserveTextBlock(std::size_t size);
     // `people` without the deleted ones and without repeats.
     std::vector<PersonId> PeopleStillHere(std::span<const PersonId> people) const;
@@ -135,13 +135,15 @@ private:
     void AboutToChange(const ChangeNotice& notice);
     void Changed(const ChangeNotice& notice);
 
-    StableArray<UserRecord> m_records;  // indexed by id; they never move
-    std::vector<bool> m_present;       // indexed by id; false once deleted
-    LargeVector<PersonId> m_ids;       // the people here, in file order
     // The texts of people read from lines, in blocks of a few megabytes.
+    // They come before the people so that they go after them: a person reads
+    // its block when it goes, to know whether the block is its own.
     std::vector<LargeBlock> m_textBuffers;
     char* m_textFree = nullptr;  // the free end of the last buffer
     std::size_t m_textBufferRoom = 0;
+    StableArray<UserRecord> m_records;  // indexed by id; they never move
+    std::vector<bool> m_present;       // indexed by id; false once deleted
+    LargeVector<PersonId> m_ids;       // the people here, in file order
     std::vector<GroupRecord> m_groups;
     std::optional<std::string> m_selectedGroupCode;
     std::string m_strLastGroupCode;

@@ -1,11 +1,15 @@
 #pragma once
 
 // One person and one group, their texts CP932 bytes exactly as the files hold
-// them. A person keeps all its texts packed in one block: their twelve lengths
-// (seven bits a byte, low bits first, the top bit set while more follow), then
-// the texts one after the other. The people read from the record file borrow
-// their blocks from one buffer of the document; a person made or changed
-// later owns its block. A book of a million people must stay small.
+// them. A person is one pointer to a block that holds everything about it:
+// first a header, the sex zigzagged (0, -1, 1, -2, ... become 0, 1, 2, 3, ...)
+// and shifted left by one, its lowest bit set when the person owns the block;
+// then the twelve lengths of the texts; then the texts one after the other.
+// The header and the lengths are numbers of seven bits a byte, low bits first,
+// the top bit set while more follow. The people read from the record file
+// borrow their blocks from one buffer of the document; a person made or
+// changed later owns its block. A person with no text and sex 0 has no block.
+// A book of a million people must stay small.
 
 #include <array>
 #include <cstddef>
@@ -46,12 +50,14 @@ public:
     UserRecord& operator=(UserRecord&& other) noexcept;
     ~UserRecord();
 
-    // The bytes of the block of `texts`, and the block written to `block`.
-    static std::size_t PackedSize(const UserTexts& texts);
-    static void Pack(const UserTexts& texts, char* block);
-    // A person whose texts stay in `block` (written by Pack): the block must
-    // outlive the person and everything moved from it.
-    static UserRecord Borrowing(const char* block, int sex);
+    // The bytes of the block of `texts` and `sex`, and the block written to
+    // `block` for a person who borrows it.
+    static std::size_t PackedSize(const UserTexts& texts, int sex);
+    static void Pack(const UserTexts& texts, int sex, char* block);
+    // A person whose texts and sex stay in `block` (written by Pack): the
+    // block must outlive the person and everything moved from it, for a
+    // person reads its block even when it goes.
+    static UserRecord Borrowing(const char* block);
 
     std::string_view text(UserText field) const;
     UserTexts texts() const;
@@ -61,8 +67,8 @@ public:
     // go through many people out of memory order.
     void PrefetchTexts() const { __builtin_prefetch(m_block); }
 
-    int sex() const { return m_sex; }  // 1 male, 2 female, anything else not stated
-    void setSex(int sex) { m_sex = sex; }
+    int sex() const;  // 1 male, 2 female, anything else not stated
+    void setSex(int sex);
 
     std::string_view code() const { return text(UserText::Code); }
     std::string_view name() const { return text(UserText::Name); }
@@ -78,12 +84,14 @@ public:
     std::string_view spare() const { return text(UserText::Spare); }
 
 private:
-    void Own(const UserTexts& texts);
+    void Own(const UserTexts& texts, int sex);
+    // Gives this person a block of its own for `texts` and `sex`, made before
+    // the old block goes: the texts may lie in it.
+    void Replace(const UserTexts& texts, int sex);
+    bool OwnsBlock() const;
     void Release() noexcept;
 
-    const char* m_block = nullptr;  // null while every text is empty
-    int m_sex = 0;
-    bool m_ownsBlock = false;
+    const char* m_block = nullptr;  // null while every text is empty and the sex is 0
 };
 
 // One group of section [tree] of the settings file.
