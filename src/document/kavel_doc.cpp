@@ -97,6 +97,8 @@ void CKavelDoc::ForgetPeople()
 
 char* CKavelDoc::ReserveTextBlock(std::size_t size)
 {
+    // Every block starts at an even address, as a person borrowing it needs.
+    size += size % 2;
     if (size > kTextBufferSize)
         return m_textBuffers.emplace_back(size).data();
     if (size > m_textBufferRoom) {

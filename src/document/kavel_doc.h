@@ -135,15 +135,13 @@ private:
     void AboutToChange(const ChangeNotice& notice);
     void Changed(const ChangeNotice& notice);
 
-    // The texts of people read from lines, in blocks of a few megabytes.
-    // They come before the people so that they go after them: a person reads
-    // its block when it goes, to know whether the block is its own.
-    std::vector<LargeBlock> m_textBuffers;
-    char* m_textFree = nullptr;  // the free end of the last buffer
-    std::size_t m_textBufferRoom = 0;
     StableArray<UserRecord> m_records;  // indexed by id; they never move
     std::vector<bool> m_present;       // indexed by id; false once deleted
     LargeVector<PersonId> m_ids;       // the people here, in file order
+    // The texts of people read from lines, in blocks of a few megabytes.
+    std::vector<LargeBlock> m_textBuffers;
+    char* m_textFree = nullptr;  // the free end of the last buffer
+    std::size_t m_textBufferRoom = 0;
     std::vector<GroupRecord> m_groups;
     std::optional<std::string> m_selectedGroupCode;
     std::string m_strLastGroupCode;

@@ -9,8 +9,6 @@ static_assert(sizeof(UserRecord) == sizeof(void*), "a person is one pointer to i
 namespace {
 
 constexpr unsigned kMoreBit = 0x80;
-// The lowest bit of the header, and so of the block's first byte.
-constexpr unsigned kOwnsBlockBit = 1;
 
 std::size_t NumberBytes(std::uint64_t number)
 {
@@ -40,15 +38,14 @@ const unsigned char* ReadNumber(const unsigned char* in, std::uint64_t& number)
 }
 
 // Zigzagging keeps small negative sexes as short as small positive ones.
-std::uint64_t HeaderOf(int sex, bool ownsBlock)
+std::uint64_t ZigzagOf(int sex)
 {
-    const std::uint32_t zigzag = (static_cast<std::uint32_t>(sex) << 1) ^ static_cast<std::uint32_t>(sex >> 31);
-    return static_cast<std::uint64_t>(zigzag) << 1 | (ownsBlock ? kOwnsBlockBit : 0);
+    return (static_cast<std::uint32_t>(sex) << 1) ^ static_cast<std::uint32_t>(sex >> 31);
 }
 
-int SexOf(std::uint64_t header)
+int SexOf(std::uint64_t number)
 {
-    const auto zigzag = static_cast<std::uint32_t>(header >> 1);
+    const auto zigzag = static_cast<std::uint32_t>(number);
     return static_cast<int>((zigzag >> 1) ^ (0u - (zigzag & 1u)));
 }
 
@@ -60,9 +57,31 @@ const unsigned char* LengthsOf(const char* block)
     return in;
 }
 
-void WriteBlock(const UserTexts& texts, std::uint64_t header, char* block)
+int SexIn(const char* block)
 {
-    auto* out = WriteNumber(reinterpret_cast<unsigned char*>(block), header);
+    std::uint64_t zigzag = 0;
+    ReadNumber(reinterpret_cast<const unsigned char*>(block), zigzag);
+    return SexOf(zigzag);
+}
+
+UserTexts TextsIn(const char* block)
+{
+    std::array<std::uint64_t, kUserTextCount> lengths{};
+    const auto* in = LengthsOf(block);
+    for (std::uint64_t& length : lengths)
+        in = ReadNumber(in, length);
+    const auto* text = reinterpret_cast<const char*>(in);
+    UserTexts texts{};
+    for (std::size_t i = 0; i < kUserTextCount; ++i) {
+        texts[i] = std::string_view(text, lengths[i]);
+        text += lengths[i];
+    }
+    return texts;
+}
+
+void WriteBlock(const UserTexts& texts, int sex, char* block)
+{
+    auto* out = WriteNumber(reinterpret_cast<unsigned char*>(block), ZigzagOf(sex));
     for (const std::string_view text : texts)
         out = WriteNumber(out, text.size());
     for (const std::string_view text : texts) {
@@ -95,7 +114,7 @@ UserRecord& UserRecord::operator=(const UserRecord& other)
 
 UserRecord::UserRecord(UserRecord&& other) noexcept : m_block(other.m_block)
 {
-    other.m_block = nullptr;
+    other.m_block = 0;
 }
 
 UserRecord& UserRecord::operator=(UserRecord&& other) noexcept
@@ -103,7 +122,7 @@ UserRecord& UserRecord::operator=(UserRecord&& other) noexcept
     if (this != &other) {
         Release();
         m_block = other.m_block;
-        other.m_block = nullptr;
+        other.m_block = 0;
     }
     return *this;
 }
@@ -113,23 +132,16 @@ UserRecord::~UserRecord()
     Release();
 }
 
-bool UserRecord::OwnsBlock() const
-{
-    return m_block != nullptr && (static_cast<unsigned char>(m_block[0]) & kOwnsBlockBit) != 0;
-}
-
 void UserRecord::Release() noexcept
 {
-    if (OwnsBlock())
-        delete[] m_block;
-    m_block = nullptr;
+    if ((m_block & kOwnsBlock) != 0)
+        delete[] Block();
+    m_block = 0;
 }
 
 std::size_t UserRecord::PackedSize(const UserTexts& texts, int sex)
 {
-    // Whether the block is owned is the header's lowest bit, which never
-    // makes the header longer.
-    std::size_t size = NumberBytes(HeaderOf(sex, false));
+    std::size_t size = NumberBytes(ZigzagOf(sex));
     for (const std::string_view text : texts)
         size += NumberBytes(text.size()) + text.size();
     return size;
@@ -137,13 +149,19 @@ std::size_t UserRecord::PackedSize(const UserTexts& texts, int sex)
 
 void UserRecord::Pack(const UserTexts& texts, int sex, char* block)
 {
-    WriteBlock(texts, HeaderOf(sex, false), block);
+    WriteBlock(texts, sex, block);
 }
 
 UserRecord UserRecord::Borrowing(const char* block)
 {
     UserRecord person;
-    person.m_block = block;
+    person.m_block = reinterpret_cast<std::uintptr_t>(block);
+    if ((person.m_block & kOwnsBlock) != 0) {
+        // The lowest bit would read as owning the block: the person takes a
+        // copy of the texts and the sex instead.
+        person.m_block = 0;
+        person.Own(TextsIn(block), SexIn(block));
+    }
     return person;
 }
 
@@ -156,8 +174,8 @@ void UserRecord::Own(const UserTexts& texts, int sex)
     if (empty)
         return;
     char* block = new char[PackedSize(texts, sex)];
-    WriteBlock(texts, HeaderOf(sex, true), block);
-    m_block = block;
+    WriteBlock(texts, sex, block);
+    m_block = reinterpret_cast<std::uintptr_t>(block) | kOwnsBlock;
 }
 
 void UserRecord::Replace(const UserTexts& texts, int sex)
@@ -168,11 +186,7 @@ void UserRecord::Replace(const UserTexts& texts, int sex)
 
 int UserRecord::sex() const
 {
-    if (m_block == nullptr)
-        return 0;
-    std::uint64_t header = 0;
-    ReadNumber(reinterpret_cast<const unsigned char*>(m_block), header);
-    return SexOf(header);
+    return m_block == 0 ? 0 : SexIn(Block());
 }
 
 void UserRecord::setSex(int sex)
@@ -182,29 +196,17 @@ void UserRecord::setSex(int sex)
 
 UserTexts UserRecord::texts() const
 {
-    UserTexts texts{};
-    if (m_block == nullptr)
-        return texts;
-    std::array<std::uint64_t, kUserTextCount> lengths{};
-    const auto* in = LengthsOf(m_block);
-    for (std::uint64_t& length : lengths)
-        in = ReadNumber(in, length);
-    const auto* text = reinterpret_cast<const char*>(in);
-    for (std::size_t i = 0; i < kUserTextCount; ++i) {
-        texts[i] = std::string_view(text, lengths[i]);
-        text += lengths[i];
-    }
-    return texts;
+    return m_block == 0 ? UserTexts{} : TextsIn(Block());
 }
 
 std::string_view UserRecord::text(UserText field) const
 {
-    if (m_block == nullptr)
+    if (m_block == 0)
         return {};
     const auto index = static_cast<std::size_t>(field);
     std::size_t offset = 0;
     std::size_t wanted = 0;
-    const auto* in = LengthsOf(m_block);
+    const auto* in = LengthsOf(Block());
     for (std::size_t i = 0; i < kUserTextCount; ++i) {
         std::uint64_t length = 0;
         in = ReadNumber(in, length);

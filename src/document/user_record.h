@@ -2,14 +2,14 @@
 
 // One person and one group, their texts CP932 bytes exactly as the files hold
 // them. A person is one pointer to a block that holds everything about it:
-// first a header, the sex zigzagged (0, -1, 1, -2, ... become 0, 1, 2, 3, ...)
-// and shifted left by one, its lowest bit set when the person owns the block;
-// then the twelve lengths of the texts; then the texts one after the other.
-// The header and the lengths are numbers of seven bits a byte, low bits first,
-// the top bit set while more follow. The people read from the record file
-// borrow their blocks from one buffer of the document; a person made or
-// changed later owns its block. A person with no text and sex 0 has no block.
-// A book of a million people must stay small.
+// first the sex zigzagged (0, -1, 1, -2, ... become 0, 1, 2, 3, ...), then the
+// twelve lengths of the texts, then the texts one after the other. The sex
+// and the lengths are numbers of seven bits a byte, low bits first, the top
+// bit set while more follow. The people read from the record file borrow
+// their blocks from one buffer of the document; a person made or changed
+// later owns its block, which the lowest bit of the pointer tells. A person
+// with no text and sex 0 has no block. A book of a million people must stay
+// small.
 
 #include <array>
 #include <cstddef>
@@ -54,9 +54,9 @@ public:
     // `block` for a person who borrows it.
     static std::size_t PackedSize(const UserTexts& texts, int sex);
     static void Pack(const UserTexts& texts, int sex, char* block);
-    // A person whose texts and sex stay in `block` (written by Pack): the
-    // block must outlive the person and everything moved from it, for a
-    // person reads its block even when it goes.
+    // A person whose texts and sex stay in `block` (written by Pack at an
+    // even address): the block must outlive the person and everything moved
+    // from it. A block at an odd address is copied instead.
     static UserRecord Borrowing(const char* block);
 
     std::string_view text(UserText field) const;
@@ -65,7 +65,7 @@ public:
 
     // Asks the processor to fetch the texts ahead of a read, for loops that
     // go through many people out of memory order.
-    void PrefetchTexts() const { __builtin_prefetch(m_block); }
+    void PrefetchTexts() const { __builtin_prefetch(Block()); }
 
     int sex() const;  // 1 male, 2 female, anything else not stated
     void setSex(int sex);
@@ -88,10 +88,14 @@ private:
     // Gives this person a block of its own for `texts` and `sex`, made before
     // the old block goes: the texts may lie in it.
     void Replace(const UserTexts& texts, int sex);
-    bool OwnsBlock() const;
     void Release() noexcept;
 
-    const char* m_block = nullptr;  // null while every text is empty and the sex is 0
+    // The pointer's lowest bit is set for a block of the person's own, which
+    // new[] gives at an even address.
+    static constexpr std::uintptr_t kOwnsBlock = 1;
+    const char* Block() const { return reinterpret_cast<const char*>(m_block & ~kOwnsBlock); }
+
+    std::uintptr_t m_block = 0;  // 0 while every text is empty and the sex is 0
 };
 
 // One group of section [tree] of the settings file.

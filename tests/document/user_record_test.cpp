@@ -84,22 +84,33 @@ TEST(UserRecord, ABorrowedBlockIsReadInPlaceAndNeverWrittenTo)
     EXPECT_EQ(resexed.sex(), -3);
 }
 
+TEST(UserRecord, ABlockAtAnOddAddressIsCopied)
+{
+    const UserTexts texts{"code", "name", "", "", "", "", "", "", "", "", "", ""};
+    std::vector<char> buffer(UserRecord::PackedSize(texts, 1) + 1);
+    char* odd = buffer.data() + (reinterpret_cast<std::uintptr_t>(buffer.data()) % 2 == 0 ? 1 : 0);
+    UserRecord::Pack(texts, 1, odd);
+    const UserRecord person = UserRecord::Borrowing(odd);
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    EXPECT_EQ(person.texts(), texts);
+    EXPECT_EQ(person.sex(), 1);
+}
+
 TEST(UserRecord, PackWritesTheSexThenTheLengthsThenTheTexts)
 {
-    // The sex zigzagged and shifted past the bit of an owned block, which
-    // Pack leaves clear: the document's buffers own the blocks it packs.
+    // The sex zigzagged: 0, -1, 1, -2, ... become 0, 1, 2, 3, ...
     const struct {
         int sex;
         std::string header;
     } cases[] = {
         {0, std::string(1, '\0')},
-        {1, "\x04"},
-        {2, "\x08"},
-        {-1, "\x02"},
-        {-7, "\x1a"},
-        {64, std::string("\x80\x02", 2)},
-        {INT_MAX, "\xfc\xff\xff\xff\x1f"},
-        {INT_MIN, "\xfe\xff\xff\xff\x1f"},
+        {1, "\x02"},
+        {2, "\x04"},
+        {-1, "\x01"},
+        {-7, "\x0d"},
+        {64, std::string("\x80\x01", 2)},
+        {INT_MAX, "\xfe\xff\xff\xff\x0f"},
+        {INT_MIN, "\xff\xff\xff\xff\x0f"},
     };
     const UserTexts texts{"ab", "", "", "", "", "", "", "", "", "", "", "c"};
     for (const auto& [sex, header] : cases) {
