@@ -228,42 +228,47 @@ private:
     }
 
     // Gives rows [first, last), whose texts agree in their first `offset` +
-    // kKeyBytes bytes and all go on, keys from the bytes after those; or, with
-    // `skipCommon`, from the first byte where one of them parts from the
-    // others. Returns where the new keys start.
-    std::size_t KeyFromRestOfTexts(SortRow* first, SortRow* last, std::size_t offset, bool skipCommon) const
+    // kKeyBytes bytes and all go on, keys from the bytes after those, in one
+    // pass that also finds how far all of them go on alike. Texts alike to
+    // their ends get keys of empty texts, which leave them to their places;
+    // texts alike beyond the new keys (addresses in one town) get keys from
+    // where they part, in a second pass. Returns where the new keys start.
+    std::size_t KeyFromRestOfTexts(SortRow* first, SortRow* last, std::size_t offset) const
     {
-        std::size_t start = offset + kKeyBytes;
-        if (skipCommon) {
-            const std::string_view lead = m_textOf(first->place).substr(start);
-            std::size_t common = lead.size();
-            m_textOf.ReadRows(first + 1, last, [&](std::string_view text, const SortRow&) {
-                if (common > 0)
-                    common = CommonPrefixLength(text.substr(start), lead.substr(0, common));
-            });
-            start += common;
-        }
+        const std::size_t start = offset + kKeyBytes;
+        const std::string_view lead = m_textOf(first->place).substr(start);
+        std::size_t common = lead.size();
+        bool sameLength = true;
         m_textOf.ReadRows(first, last, [&](std::string_view text, SortRow& row) {
-            row = MakeSortRow(text.substr(start), row.place);
+            const std::string_view rest = text.substr(start);
+            if (common > 0)
+                common = CommonPrefixLength(rest, lead.substr(0, common));
+            sameLength = sameLength && rest.size() == lead.size();
+            row = MakeSortRow(rest, row.place);
         });
-        return start;
+        if (common == lead.size() && sameLength) {
+            for (SortRow* row = first; row != last; ++row)
+                *row = MakeSortRow({}, row->place);
+            return start + common;
+        }
+        if (common < kKeyBytes)
+            return start;
+        m_textOf.ReadRows(first, last, [&](std::string_view text, SortRow& row) {
+            row = MakeSortRow(text.substr(start + common), row.place);
+        });
+        return start + common;
     }
 
     // Sorts rows [first, last) that agree before byte `digit` of their keys,
     // which start at byte `offset` of their texts.
     void SortFrom(SortRow* first, SortRow* last, int digit, std::size_t offset) const
     {
-        // Rows alike in whole keys get keys from the next bytes of their
-        // texts, which mostly part them; rows alike in those too get keys
-        // from where their texts part, as addresses in one town do.
-        bool keyedAgain = false;
         while (last - first >= kFewRows) {
             digit = FirstDifferingDigit(first, last, digit);
             if (digit == kLastDigit)
                 return;
             if (digit >= kKeyDigits && GoesOn(*first)) {
-                offset = KeyFromRestOfTexts(first, last, offset, keyedAgain);
-                keyedAgain = true;
+                offset = KeyFromRestOfTexts(first, last, offset);
                 digit = 0;
                 continue;
             }
