@@ -101,7 +101,7 @@ TEST(UserRecord, PackWritesTheSexThenTheLengthsThenTheTexts)
     // The sex zigzagged: 0, -1, 1, -2, ... become 0, 1, 2, 3, ...
     const struct {
         int sex;
-        std::string header;
+        std::string sexBytes;
     } cases[] = {
         {0, std::string(1, '\0')},
         {1, "\x02"},
@@ -113,9 +113,9 @@ TEST(UserRecord, PackWritesTheSexThenTheLengthsThenTheTexts)
         {INT_MIN, "\xff\xff\xff\xff\x0f"},
     };
     const UserTexts texts{"ab", "", "", "", "", "", "", "", "", "", "", "c"};
-    for (const auto& [sex, header] : cases) {
+    for (const auto& [sex, sexBytes] : cases) {
         SCOPED_TRACE(sex);
-        const std::string expected = header + "\x02" + std::string(10, '\0') + "\x01" + "abc";
+        const std::string expected = sexBytes + "\x02" + std::string(10, '\0') + "\x01" + "abc";
         ASSERT_EQ(UserRecord::PackedSize(texts, sex), expected.size());
         std::string block(expected.size(), '?');
         UserRecord::Pack(texts, sex, block.data());
