@@ -1,5 +1,6 @@
 #include "document/user_record.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kavel {
@@ -64,13 +65,34 @@ int SexIn(const char* block)
     return SexOf(zigzag);
 }
 
+using Lengths = std::array<std::size_t, kUserTextCount>;
+
+// Reads the lengths of the texts in `block`; returns where the texts start.
+const char* ReadLengths(const char* block, Lengths& lengths)
+{
+    const unsigned char* in = LengthsOf(block);
+    // Nearly every length is below 128 and takes one byte: the twelve bytes
+    // that a block always holds here are tested at once.
+    std::uint64_t first = 0;
+    std::uint32_t rest = 0;
+    std::memcpy(&first, in, sizeof first);
+    std::memcpy(&rest, in + sizeof first, sizeof rest);
+    if (((first & 0x8080808080808080) | (rest & 0x80808080)) == 0) {
+        std::copy(in, in + kUserTextCount, lengths.begin());
+        return reinterpret_cast<const char*>(in + kUserTextCount);
+    }
+    for (std::size_t& length : lengths) {
+        std::uint64_t number = 0;
+        in = ReadNumber(in, number);
+        length = static_cast<std::size_t>(number);
+    }
+    return reinterpret_cast<const char*>(in);
+}
+
 UserTexts TextsIn(const char* block)
 {
-    std::array<std::uint64_t, kUserTextCount> lengths{};
-    const auto* in = LengthsOf(block);
-    for (std::uint64_t& length : lengths)
-        in = ReadNumber(in, length);
-    const auto* text = reinterpret_cast<const char*>(in);
+    Lengths lengths;
+    const char* text = ReadLengths(block, lengths);
     UserTexts texts{};
     for (std::size_t i = 0; i < kUserTextCount; ++i) {
         texts[i] = std::string_view(text, lengths[i]);
@@ -203,19 +225,13 @@ std::string_view UserRecord::text(UserText field) const
 {
     if (m_block == 0)
         return {};
+    Lengths lengths;
+    const char* texts = ReadLengths(Block(), lengths);
     const auto index = static_cast<std::size_t>(field);
     std::size_t offset = 0;
-    std::size_t wanted = 0;
-    const auto* in = LengthsOf(Block());
-    for (std::size_t i = 0; i < kUserTextCount; ++i) {
-        std::uint64_t length = 0;
-        in = ReadNumber(in, length);
-        if (i < index)
-            offset += length;
-        else if (i == index)
-            wanted = length;
-    }
-    return std::string_view(reinterpret_cast<const char*>(in) + offset, wanted);
+    for (std::size_t i = 0; i < index; ++i)
+        offset += lengths[i];
+    return std::string_view(texts + offset, lengths[index]);
 }
 
 void UserRecord::setText(UserText field, std::string_view value)
