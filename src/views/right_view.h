@@ -23,7 +23,6 @@ namespace kavel {
 
 class CKavelDoc;
 class PaneHost;
-class UserListModel;
 class UserRecord;
 
 class CRightView : public QTableView, public CommandTarget {

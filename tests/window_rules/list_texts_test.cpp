@@ -103,8 +103,9 @@ TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
     // texts of few letters after runs of "a" of every length up to sixteen
     // bytes, more than a key holds, so that rows part at every byte and
     // many share whole keys; a third of them after forty bytes alike, as
-    // addresses in one town are, many of those alike to the end; NUL and
-    // high bytes; a tie column of few values.
+    // addresses in one town are, many of those alike to the end, and
+    // runs of rows with one long address; NUL and high bytes; a tie column
+    // of few values.
     std::mt19937 random(7);
     const std::string letters("a\x81\xFF\0", 4);
     const auto text = [&](std::size_t longest) {
@@ -117,7 +118,14 @@ TEST(ListTexts, SortOfManyRowsMatchesAPlainStableSort)
     std::vector<std::string> tieColumn;
     for (std::size_t row = 0; row < 8000; ++row) {
         const std::string town = row % 3 == 0 ? std::string(40, '\x81') : std::string();
-        sortColumn.push_back(town + std::string(row % 17, 'a') + text(5));
+        // One seventh of the rows have one and the same long address,
+        // another seventh another one, a few of them with more after it.
+        if (row % 7 == 0)
+            sortColumn.push_back(std::string(30, '\x82'));
+        else if (row % 7 == 1)
+            sortColumn.push_back(std::string(30, '\x83') + (row % 49 == 1 ? "b" : ""));
+        else
+            sortColumn.push_back(town + std::string(row % 17, 'a') + text(5));
         tieColumn.push_back(text(2));
     }
     ExpectOrderOfAPlainStableSort(sortColumn, tieColumn);
