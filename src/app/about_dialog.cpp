@@ -1,5 +1,6 @@
 #include "app/about_dialog.h"
 
+#include "platform/gui/artwork.h"
 #include "window_rules/resource_ids.h"
 
 #include <kavel_version.h>
@@ -20,7 +21,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* icon = new QLabel;
     icon->setObjectName(QString::number(id::kMainResource));
-    icon->setPixmap(QIcon(":/kavel/icons/app.svg").pixmap(48, 48));
+    icon->setPixmap(ArtworkIcon("app").pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
 
     auto* notice = new QLabel(QString("カヴェル バージョン %1\n%2").arg(version::kShown, version::kCopyright));

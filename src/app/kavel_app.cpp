@@ -5,6 +5,7 @@
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
 #include "platform/file_error.h"
+#include "platform/gui/artwork.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/session_bus_connection.h"
@@ -83,7 +84,7 @@ void SetUpApplication(QApplication& application)
     QApplication::setApplicationName("Kavel");
     QApplication::setApplicationVersion(version::kFull);
     QApplication::setOrganizationName("tarvo");
-    QApplication::setWindowIcon(QIcon(":/kavel/icons/app.svg"));
+    QApplication::setWindowIcon(ArtworkIcon("app"));
     // The program ends through the main window's exit steps only: a dialog
     // closed while the window is put away in the tray must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -15,20 +15,21 @@
 #include "editor/user_sheet.h"
 #include "export/display_data_exporter.h"
 #include "platform/file_error.h"
-#include "platform/gui/qt_text.h"
+#include "platform/gui/artwork.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
 #include "storage/program_files.h"
 #include "storage/shell_ops.h"
-#include "window_rules/command_rules.h"
-#include "window_rules/list_texts.h"
-#include "window_rules/resource_ids.h"
-#include "window_rules/window_settings.h"
 #include "views/group_dlg.h"
 #include "views/left_view.h"
 #include "views/list_pane.h"
 #include "views/low_view.h"
 #include "views/right_view.h"
+#include "window_rules/command_rules.h"
+#include "window_rules/list_texts.h"
+#include "window_rules/resource_ids.h"
+#include "window_rules/window_settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -126,7 +127,7 @@ const int kToolBar[] = {id::kAddGroup, id::kAddUser, 0, id::kExport, id::kToolba
 
 CMainFrame::CMainFrame(CKavelDoc& doc, QWidget* parent) : QMainWindow(parent), m_doc(doc)
 {
-    setWindowIcon(QIcon(":/kavel/icons/app.svg"));
+    setWindowIcon(ArtworkIcon("app"));
     CreateCommands();
     new DisabledShortcuts(*this);
     CreateMenus();
@@ -168,7 +169,7 @@ void CMainFrame::CreateCommands()
             addAction(action);
         }
         if (command.icon != nullptr)
-            action->setIcon(QIcon(QString(":/kavel/icons/%1.svg").arg(command.icon)));
+            action->setIcon(ArtworkIcon(command.icon));
         connect(action, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
         m_actions[command.id] = action;
     }

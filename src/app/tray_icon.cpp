@@ -1,5 +1,6 @@
 #include "app/tray_icon.h"
 
+#include "platform/gui/artwork.h"
 #include "window_rules/resource_ids.h"
 
 #include <QSystemTrayIcon>
@@ -29,7 +30,7 @@ bool DesktopTrayArea::IsAvailableNow() const
 
 CTrayIcon::CTrayIcon(QObject* parent)
     : QObject(parent),
-      m_icon(new QSystemTrayIcon(QIcon(":/kavel/icons/app.svg"), this)),
+      m_icon(new QSystemTrayIcon(ArtworkIcon("app"), this)),
       m_menu("タスクトレイ"),
       m_areaWatch(new QTimer(this))
 {

@@ -2,13 +2,14 @@
 
 #include "document/kavel_doc.h"
 #include "platform/cp932.h"
+#include "platform/gui/artwork.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "storage/shell_ops.h"
+#include "views/people_drag.h"
 #include "window_rules/info_text.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
-#include "views/people_drag.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -24,13 +25,6 @@ namespace {
 
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
-
-QIcon NodeIcon(const char* normal, const char* selected)
-{
-    QIcon icon(normal);
-    icon.addFile(selected, QSize(), QIcon::Selected);
-    return icon;
-}
 
 std::string CodeOf(const QTreeWidgetItem* item)
 {
@@ -52,8 +46,8 @@ QByteArray Bytes(const std::string& text)
 CLeftView::CLeftView(CKavelDoc& doc, QWidget* parent)
     : QTreeWidget(parent),
       m_doc(doc),
-      m_rootIcon(NodeIcon(":/kavel/icons/tree-0-root.svg", ":/kavel/icons/tree-1-root-selected.svg")),
-      m_groupIcon(NodeIcon(":/kavel/icons/tree-3-group.svg", ":/kavel/icons/tree-4-group-selected.svg"))
+      m_rootIcon(ArtworkIcon("tree-0-root", "tree-1-root-selected")),
+      m_groupIcon(ArtworkIcon("tree-3-group", "tree-4-group-selected"))
 {
     setHeaderHidden(true);
     setColumnCount(1);

@@ -3,19 +3,20 @@
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
 #include "platform/cp932.h"
+#include "platform/gui/artwork.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
-#include "window_rules/info_text.h"
-#include "window_rules/list_menu.h"
-#include "window_rules/shortcut_file.h"
 #include "storage/program_files.h"
 #include "storage/shell_ops.h"
-#include "window_rules/list_texts.h"
-#include "window_rules/resource_ids.h"
 #include "views/pane_host.h"
 #include "views/people_drag.h"
 #include "views/user_list_model.h"
+#include "window_rules/info_text.h"
+#include "window_rules/list_menu.h"
+#include "window_rules/list_texts.h"
+#include "window_rules/resource_ids.h"
+#include "window_rules/shortcut_file.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -469,7 +470,7 @@ protected:
 QPixmap CRightView::DragPixmap() const
 {
     if (SelectedCount() != 1)
-        return QIcon(":/kavel/icons/drag.svg").pixmap(QSize(20, 20));
+        return ArtworkIcon("drag").pixmap(QSize(20, 20));
     const int row = GetSelectedPosition() - 1;
     QRect area = visualRect(m_model->index(row, 0));
     area.setLeft(0);
@@ -487,7 +488,7 @@ void CRightView::startDrag(Qt::DropActions /*supportedActions*/)
     drag->setMimeData(data);
     drag->setPixmap(DragPixmap());
     drag->setHotSpot(QPoint(0, 0));
-    drag->setDragCursor(QIcon(":/kavel/icons/no-drop.svg").pixmap(QSize(32, 32)), Qt::IgnoreAction);
+    drag->setDragCursor(ArtworkIcon("no-drop").pixmap(QSize(32, 32)), Qt::IgnoreAction);
     const DragCanceller canceller;
     drag->exec(Qt::MoveAction);
 }

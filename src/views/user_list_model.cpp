@@ -2,6 +2,7 @@
 
 #include "document/field_titles.h"
 #include "document/kavel_doc.h"
+#include "platform/gui/artwork.h"
 #include "platform/gui/qt_text.h"
 
 #include <algorithm>
@@ -71,8 +72,8 @@ UserListModel::UserListModel(CKavelDoc& doc, QObject* parent)
     : QAbstractTableModel(parent),
       m_doc(doc),
       m_groups(profile::Snapshot()),
-      m_sexIcons{QIcon(":/kavel/icons/list-0-unknown.svg"), QIcon(":/kavel/icons/list-1-male.svg"),
-                 QIcon(":/kavel/icons/list-2-female.svg"), QIcon(":/kavel/icons/list-3-blank.svg")}
+      m_sexIcons{ArtworkIcon("list-0-unknown"), ArtworkIcon("list-1-male"), ArtworkIcon("list-2-female"),
+                 ArtworkIcon("list-3-blank")}
 {
     m_doc.AddObserver(*this);
 }
