@@ -64,8 +64,13 @@ public:
     void setText(UserText field, std::string_view value);
 
     // Asks the processor to fetch the texts ahead of a read, for loops that
-    // go through many people out of memory order.
-    void PrefetchTexts() const { __builtin_prefetch(Block()); }
+    // go through many people out of memory order: the first two cache lines
+    // of them, which hold most people's texts through the address.
+    void PrefetchTexts() const
+    {
+        __builtin_prefetch(Block());
+        __builtin_prefetch(Block() + 64);
+    }
 
     int sex() const;  // 1 male, 2 female, anything else not stated
     void setSex(int sex);

@@ -132,12 +132,20 @@ public:
     void ReadRows(SortRow* first, SortRow* last, Take take) const
     {
         for (SortRow* row = first; row != last; ++row) {
-            if (last - row > static_cast<std::ptrdiff_t>(kFarAhead))
-                m_texts.PrefetchFar(RowAt(row[kFarAhead].place));
-            if (last - row > static_cast<std::ptrdiff_t>(kNearAhead))
-                m_texts.PrefetchNear(RowAt(row[kNearAhead].place));
+            FetchAhead(row, last, [](const SortRow&) { return true; });
             take((*this)(row->place), *row);
         }
+    }
+
+    // For a pass at `row` over rows up to `last`, fetches the texts of the
+    // rows a few places on that `reads` says the pass will read.
+    template <class Reads>
+    void FetchAhead(const SortRow* row, const SortRow* last, Reads reads) const
+    {
+        if (last - row > static_cast<std::ptrdiff_t>(kFarAhead) && reads(row[kFarAhead]))
+            m_texts.PrefetchFar(RowAt(row[kFarAhead].place));
+        if (last - row > static_cast<std::ptrdiff_t>(kNearAhead) && reads(row[kNearAhead]))
+            m_texts.PrefetchNear(RowAt(row[kNearAhead].place));
     }
 
 private:
@@ -164,9 +172,7 @@ public:
 
     void Sort(LargeVector<SortRow>& rows) const
     {
-        // The rows are often in order already, as after a fill that keeps
-        // the sort: one pass finds that out.
-        if (!std::is_sorted(rows.begin(), rows.end(), Comparison(0)))
+        if (!InOrder(rows.data(), rows.data() + rows.size()))
             SortFrom(rows.data(), rows.data() + rows.size(), 0, 0);
     }
 
@@ -190,6 +196,35 @@ private:
             }
             return a.place < b.place;
         };
+    }
+
+    // Whether rows [first, last) are in order already. They often are: after
+    // a fill that keeps the sort, or for the tie column when the list shows
+    // its order. One quick pass reads the keys and places; only where rows
+    // alike in keys go on (one town's addresses) does a second pass compare
+    // their texts, fetched ahead.
+    bool InOrder(const SortRow* first, const SortRow* last) const
+    {
+        bool textsDecide = false;
+        for (const SortRow* row = first; last - row > 1; ++row) {
+            if (!SameKey(row[0], row[1])) {
+                if (kAscending ? KeyLess(row[1], row[0]) : KeyLess(row[0], row[1]))
+                    return false;
+            } else if (GoesOn(row[0])) {
+                textsDecide = true;
+            } else if (row[1].place < row[0].place) {
+                return false;
+            }
+        }
+        if (!textsDecide)
+            return true;
+        const auto goesBefore = Comparison(0);
+        for (const SortRow* row = first; last - row > 1; ++row) {
+            m_textOf.FetchAhead(row, last, GoesOn);
+            if (SameKey(row[0], row[1]) && GoesOn(row[0]) && goesBefore(row[1], row[0]))
+                return false;
+        }
+        return true;
     }
 
     // The digit of `row` at byte `digit` of its key and then of its place,

@@ -75,6 +75,9 @@ TEST(ListTexts, SortOrderComparesBytesAndBreaksTiesByThePreviousColumn)
     const TextColumn ties = {"", "", "z", "a", "", "", "m"};
     EXPECT_EQ(SortedRowOrder(sort, ties, true), (std::vector<std::uint32_t>{1, 0, 3, 6, 2, 4, 5}));
     EXPECT_EQ(SortedRowOrder(sort, ties, false), (std::vector<std::uint32_t>{5, 4, 2, 6, 3, 0, 1}));
+    // Rows alike in the sort column go by the tie column, even when nothing
+    // else would move them.
+    EXPECT_EQ(SortedRowOrder(TextColumn{"x", "x"}, TextColumn{"b", "a"}, true), (std::vector<std::uint32_t>{1, 0}));
     // Rows equal in both columns keep their order either way.
     EXPECT_EQ(SortedRowOrder(TextColumn{"x", "x"}, TextColumn{"y", "y"}, false), (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(SortedRowOrder(TextColumn{"ab", "a"}, TextColumn{"", ""}, true), (std::vector<std::uint32_t>{1, 0}));
@@ -140,6 +143,16 @@ TEST(ListTexts, RowsInOrderAlreadyKeepTheirPlaces)
     EXPECT_FALSE(KeepsEveryRow(SortedRowOrder(sorted, sorted, false)));
     EXPECT_FALSE(KeepsEveryRow(std::vector<std::uint32_t>{1, 0}));
     EXPECT_TRUE(KeepsEveryRow(std::vector<std::uint32_t>{}));
+
+    // Long texts alike in their keys are compared whole: in order they stay,
+    // and a pair out of order far down the rows is found.
+    std::vector<std::string> addresses;
+    for (char last = 'a'; last <= 't'; ++last)
+        addresses.insert(addresses.end(), 2, std::string(30, '\x82') + last);
+    EXPECT_TRUE(KeepsEveryRow(SortedRowOrder(TextColumn(addresses), TextColumn(addresses), true)));
+    std::swap(addresses[31], addresses[33]);
+    EXPECT_FALSE(KeepsEveryRow(SortedRowOrder(TextColumn(addresses), TextColumn(addresses), true)));
+    ExpectOrderOfAPlainStableSort(addresses, addresses);
 }
 
 TEST(ListTexts, SearchMatchesFieldByField)
