@@ -120,13 +120,10 @@ void CKavelDoc::SaveUsers() const
 
 void CKavelDoc::WriteBookWith(std::span<const UserRecord> newPeople) const
 {
-    std::vector<const UserRecord*> people;
-    people.reserve(m_ids.size() + newPeople.size());
-    for (const PersonId id : m_ids)
-        people.push_back(&m_records[SlotOf(id)]);
-    for (const UserRecord& person : newPeople)
-        people.push_back(&person);
-    WriteUserFile(people);
+    const std::size_t kept = m_ids.size();
+    WriteUserFile({kept + newPeople.size(), [&](std::size_t place) -> const UserRecord& {
+                       return place < kept ? m_records[SlotOf(m_ids[place])] : newPeople[place - kept];
+                   }});
 }
 
 std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool hasCode)

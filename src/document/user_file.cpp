@@ -98,16 +98,16 @@ void SettlePendingSave(const std::filesystem::path& target)
         throw FileError(pending, ErrnoText(errno));
 }
 
-void WritePeople(AtomicFileWriter& writer, std::span<const UserRecord* const> users)
+void WritePeople(AtomicFileWriter& writer, const PeopleInFileOrder& people)
 {
     // The lines gather in blocks of about this many bytes before they go.
     constexpr std::size_t kBlock = std::size_t{1} << 20;
     std::string block;
     block.reserve(kBlock + 4096);
-    for (std::size_t i = 0; i < users.size(); ++i) {
+    for (std::size_t i = 0; i < people.count; ++i) {
         if (i != 0)
             block += "\r\n";
-        AppendUserLine(block, *users[i]);
+        AppendUserLine(block, people.at(i));
         if (block.size() >= kBlock) {
             writer.Write(block);
             block.clear();
@@ -161,13 +161,13 @@ void AppendUserLine(std::string& line, const UserRecord& user)
     AppendQuotedRecord(line, fields);
 }
 
-void WriteUserFile(std::span<const UserRecord* const> users)
+void WriteUserFile(const PeopleInFileOrder& people)
 {
     const bool versionChanges = ReadFormatVersion() != kCurrentFormatVersion;
     if (versionChanges)
         profile::RequireWritable(SettingsPath());
     AtomicFileWriter writer(ProgramFilePath(kUserFile));
-    WritePeople(writer, users);
+    WritePeople(writer, people);
     const std::filesystem::path target = writer.TargetPath();
     const std::filesystem::path pending = PendingPathOf(target);
     try {

@@ -8,10 +8,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kavel {
 
@@ -47,13 +45,19 @@ UserFileLoad ReadUserFile(const std::function<void(std::string_view line)>& addL
 // bloodType, mail, url, age, address, phone, memo1, memo2.
 void AppendUserLine(std::string& line, const UserRecord& user);
 
+// The people of a save in file order: how many, and the one at each place.
+struct PeopleInFileOrder {
+    std::size_t count = 0;
+    std::function<const UserRecord&(std::size_t place)> at;
+};
+
 // Replaces kavel.dat with the people, atomically, and stores format version
 // 21, so that a crash or a failure at any moment leaves a kavel.dat that
 // agrees with the version (see the protocol in user_file.cpp). Raises
 // FileError naming the file that could not be written; a kavel.ini that would
 // need the new version but cannot be written is refused before kavel.dat is
 // touched.
-void WriteUserFile(std::span<const UserRecord* const> users);
+void WriteUserFile(const PeopleInFileOrder& people);
 
 // Raises FileError when kavel.ini exists but cannot be read: its format
 // version decides how kavel.dat is read and whether a pending save is

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <span>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -31,16 +30,14 @@ protected:
 // People in file order, handed to WriteUserFile as the document does.
 class PeopleToSave {
 public:
-    void Add(UserRecord person)
+    void Add(UserRecord person) { m_records.push_back(std::move(person)); }
+    operator PeopleInFileOrder() const
     {
-        m_records.push_back(std::make_unique<UserRecord>(std::move(person)));
-        m_pointers.push_back(m_records.back().get());
+        return {m_records.size(), [this](std::size_t place) -> const UserRecord& { return m_records[place]; }};
     }
-    operator std::span<const UserRecord* const>() const { return m_pointers; }
 
 private:
-    std::vector<std::unique_ptr<UserRecord>> m_records;
-    std::vector<const UserRecord*> m_pointers;
+    std::vector<UserRecord> m_records;
 };
 
 PeopleToSave People(std::initializer_list<UserRecord> records)
