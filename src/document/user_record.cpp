@@ -101,18 +101,6 @@ UserTexts TextsIn(const char* block)
     return texts;
 }
 
-void WriteBlock(const UserTexts& texts, int sex, char* block)
-{
-    auto* out = WriteNumber(reinterpret_cast<unsigned char*>(block), ZigzagOf(sex));
-    for (const std::string_view text : texts)
-        out = WriteNumber(out, text.size());
-    for (const std::string_view text : texts) {
-        if (!text.empty())
-            std::memcpy(out, text.data(), text.size());
-        out += text.size();
-    }
-}
-
 }  // namespace
 
 UserRecord::UserRecord(const UserTexts& texts, int sex)
@@ -171,7 +159,14 @@ std::size_t UserRecord::PackedSize(const UserTexts& texts, int sex)
 
 void UserRecord::Pack(const UserTexts& texts, int sex, char* block)
 {
-    WriteBlock(texts, sex, block);
+    auto* out = WriteNumber(reinterpret_cast<unsigned char*>(block), ZigzagOf(sex));
+    for (const std::string_view text : texts)
+        out = WriteNumber(out, text.size());
+    for (const std::string_view text : texts) {
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    }
 }
 
 UserRecord UserRecord::Borrowing(const char* block)
@@ -196,7 +191,7 @@ void UserRecord::Own(const UserTexts& texts, int sex)
     if (empty)
         return;
     char* block = new char[PackedSize(texts, sex)];
-    WriteBlock(texts, sex, block);
+    Pack(texts, sex, block);
     m_block = reinterpret_cast<std::uintptr_t>(block) | kOwnsBlock;
 }
 

@@ -68,6 +68,8 @@ public:
     // of them, which hold most people's texts through the address.
     void PrefetchTexts() const
     {
+        if (m_block == 0)
+            return;
         __builtin_prefetch(Block());
         __builtin_prefetch(Block() + 64);
     }
