@@ -78,6 +78,7 @@ UserFileLoad CKavelDoc::LoadUsers()
         m_failedLoad = load;
     } else {
         m_failedLoad.reset();
+        GiveBackTextRoom();
     }
     Changed(reset);
     return load;
@@ -99,8 +100,11 @@ char* CKavelDoc::ReserveTextBlock(std::size_t size)
 {
     // Every block starts at an even address, as a person borrowing it needs.
     size += size % 2;
-    if (size > kTextBufferSize)
-        return m_textBuffers.emplace_back(size).data();
+    if (size > kTextBufferSize) {
+        // The buffer being filled stays the last one.
+        const auto before = m_textFree == nullptr ? m_textBuffers.end() : m_textBuffers.end() - 1;
+        return m_textBuffers.emplace(before, size)->data();
+    }
     if (size > m_textBufferRoom) {
         m_textFree = m_textBuffers.emplace_back(kTextBufferSize).data();
         m_textBufferRoom = kTextBufferSize;
@@ -148,6 +152,12 @@ std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool h
     char* block = ReserveTextBlock(UserRecord::PackedSize(texts, sex));
     UserRecord::Pack(texts, sex, block);
     return AppendPerson(UserRecord::Borrowing(block));
+}
+
+void CKavelDoc::GiveBackTextRoom() noexcept
+{
+    if (m_textFree != nullptr)
+        m_textBuffers.back().GiveBackAfter(kTextBufferSize - m_textBufferRoom);
 }
 
 PersonId CKavelDoc::AddUser(UserRecord person)

@@ -129,6 +129,10 @@ private:
     // Room for a block of `size` bytes in the buffers the people read from
     // the record file borrow their texts and sex from.
     char* ReserveTextBlock(std::size_t size);
+    // Hands back the room left in the buffer being filled, which mostly
+    // stays empty after a load: people made or changed later own their
+    // blocks.
+    void GiveBackTextRoom() noexcept;
     // `people` without the deleted ones and without repeats.
     std::vector<PersonId> PeopleStillHere(std::span<const PersonId> people) const;
     bool IsCodeInUse(std::string_view code) const;

@@ -100,6 +100,14 @@ LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept
     return *this;
 }
 
+void LargeBlock::GiveBackAfter(std::size_t used) noexcept
+{
+    const std::size_t kept = RoundUp(used, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    // Should the system refuse, the pages simply stay.
+    if (m_data != nullptr && kept < m_mapped)
+        ::madvise(m_data + kept, m_mapped - kept, MADV_DONTNEED);
+}
+
 void LargeBlock::Release() noexcept
 {
     if (m_data != nullptr)

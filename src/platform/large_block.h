@@ -56,6 +56,10 @@ public:
     char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
 
+    // Hands the whole pages past the first `used` bytes back to the system.
+    // They stay part of the block and read as zeros until written again.
+    void GiveBackAfter(std::size_t used) noexcept;
+
 private:
     void Release() noexcept;
 

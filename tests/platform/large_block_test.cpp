@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kavel {
 namespace {
@@ -34,6 +39,41 @@ TEST(LargeBlockTest, BlocksOfHugePagesStartOnAHugePageBoundary)
 {
     const LargeBlock block(std::size_t{4} << 20);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % (std::size_t{2} << 20), 0u);
+}
+
+// Whether each page of the block is in memory.
+std::vector<bool> ResidentPages(const LargeBlock& block)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> states((block.size() + page - 1) / page);
+    if (::mincore(block.data(), block.size(), states.data()) != 0)
+        return {};
+    std::vector<bool> resident;
+    for (const unsigned char state : states)
+        resident.push_back((state & 1) != 0);
+    return resident;
+}
+
+TEST(LargeBlockTest, GivingBackTheRoomAfterTheUsedBytesKeepsThemAndFreesTheRest)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    for (const std::size_t size : {std::size_t{64} << 10, std::size_t{4} << 20}) {
+        LargeBlock block(size);
+        std::memset(block.data(), 'k', size);
+        const std::size_t used = size / 2 + 10;  // into the page after the middle
+        block.GiveBackAfter(used);
+
+        const std::vector<bool> resident = ResidentPages(block);
+        ASSERT_EQ(resident.size(), size / page) << size;
+        const std::size_t keptPages = used / page + 1;
+        for (std::size_t index = 0; index < resident.size(); ++index)
+            EXPECT_EQ(resident[index], index < keptPages) << size << " page " << index;
+        EXPECT_EQ(std::string_view(block.data(), used), std::string(used, 'k')) << size;
+        // The rest is still the block's, to be written again.
+        EXPECT_EQ(block.data()[size - 1], 0) << size;
+        block.data()[size - 1] = 'v';
+        EXPECT_EQ(block.data()[size - 1], 'v') << size;
+    }
 }
 
 TEST(LargeBlockTest, MovingHandsOverTheSameBytes)
