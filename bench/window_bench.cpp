@@ -302,7 +302,7 @@ struct FilterIndexOfEverybody {
     }
     void Fill()
     {
-        const kavel::GroupDirectory groups = doc.SnapshotGroups();
+        const kavel::GroupDirectory& groups = doc.GroupTree();
         index.Clear();
         for (const kavel::PersonId id : doc.People()) {
             index.StartRow(static_cast<std::uint32_t>(id));

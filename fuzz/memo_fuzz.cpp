@@ -2,13 +2,13 @@
 // through the writer. Properties: reading gives the file's text as a text-mode
 // read in pieces of at most 1,023 bytes gives it, each piece ending at its
 // first NUL byte, also across the reader's buffer boundary; a text without a
-// NUL byte reads back as it was written; a memo path stays in data/.
+// NUL byte reads back as the memo bytes stored it; a memo path stays in data/.
 
 #include "fuzz_support.h"
 
 #include "platform/program_folder.h"
 #include "storage/line_file.h"
-#include "window_rules/memo_file.h"
+#include "document/memo_file.h"
 
 #include <algorithm>
 #include <string>
@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     bytes.append(input);
     WriteFile(dataFolder / "fuzz.dat", bytes);
-    KAVEL_FUZZ_CHECK(ReadMemoText(kCode) == ExpectedMemo(bytes));
+    KAVEL_FUZZ_CHECK(ReadMemoFile(*MemoFilePath(kCode)) == ExpectedMemo(bytes));
 
     if (input.find('\0') == std::string_view::npos) {
-        WriteMemo(kCode, input);
-        KAVEL_FUZZ_CHECK(ReadMemoText(kCode) == input);
+        WriteFile(dataFolder / "fuzz.dat", MemoFileBytes(input));
+        KAVEL_FUZZ_CHECK(ReadMemoFile(*MemoFilePath(kCode)) == input);
     }
     return 0;
 }

@@ -530,10 +530,6 @@ void CMainFrame::OnAddUser()
     CUserSheet sheet(m_doc, "ユーザの追加",
                      {m_tree->GroupNamesInDisplayOrder(), m_tree->SelectedItemName(), std::nullopt}, this);
     sheet.exec();
-    // Whichever way the sheet was opened, the people added are saved now:
-    // kept only in memory they would be lost with a crash.
-    if (sheet.AddedPeople())
-        m_doc.SaveUsers();
 }
 
 void CMainFrame::OnEditUser()

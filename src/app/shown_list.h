@@ -12,7 +12,7 @@ namespace kavel {
 
 class ShownList : public ShownTable {
 public:
-    ShownList(const UserListModel& model, const CKavelDoc& doc) : m_model(model), m_groups(doc.SnapshotGroups()) {}
+    ShownList(const UserListModel& model, const CKavelDoc& doc) : m_model(model), m_doc(doc) {}
 
     int ColumnCount() const override { return m_model.columnCount(); }
     int RowCount() const override { return m_model.rowCount(); }
@@ -24,13 +24,15 @@ public:
     RowContact PersonOfRow(int row) const override
     {
         RowContact person;
-        person.contact = ContactOfPerson(*m_model.person(row), m_groups, person.undecodableFields);
+        const UserRecord& shown = *m_model.person(row);
+        person.contact = ContactOfPerson(shown, m_doc.GroupTree().NameOf(shown.groupCode()), m_doc.Memo(shown.code()),
+                                         person.undecodableFields);
         return person;
     }
 
 private:
     const UserListModel& m_model;
-    GroupDirectory m_groups;  // read once for all the rows
+    const CKavelDoc& m_doc;
 };
 
 }  // namespace kavel

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the document tells the panes about a change of its people or groups:
-// once before the change (while every record named is still there) and once
-// after it.
+// What the document tells the panes about a change of its people, their memos
+// and shortcuts, or its groups: once before the change (while every record,
+// memo and shortcut named is still as it was) and once after it.
 
 #include <cstdint>
 #include <span>
@@ -19,6 +19,8 @@ enum class DocumentChange : std::uint8_t {
     PeopleAdded,    // `people` appended at the end
     PeopleUpdated,  // `people` changed in place, their group perhaps too
     PeopleRemoved,  // `people` deleted
+    MemoChanged,       // the memo of `people` (one person) given a new text
+    ShortcutsChanged,  // the shortcuts of `people` (one person) replaced
     GroupsReset,    // every group replaced
     GroupAdded,     // `groupCode` appended
     GroupUpdated,   // `groupCode` renamed or given a new memo or URL

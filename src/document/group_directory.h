@@ -30,6 +30,8 @@ public:
     // Reads [tree] of the settings file.
     static GroupDirectory Load();
     explicit GroupDirectory(const profile::Snapshot& settings);
+    // No groups.
+    GroupDirectory() : GroupDirectory(profile::Snapshot()) {}
 
     // Where a lookup by code or by name stops. The entries live as long as
     // the directory: none is handed out of a temporary one.

@@ -1,6 +1,9 @@
 #include "document/kavel_doc.h"
 
+#include "document/book_change.h"
 #include "document/field_titles.h"
+#include "document/group_entries.h"
+#include "document/memo_file.h"
 #include "document/user_file.h"
 #include "platform/file_error.h"
 #include "storage/program_files.h"
@@ -80,6 +83,10 @@ UserFileLoad CKavelDoc::LoadUsers()
         m_failedLoad.reset();
         GiveBackTextRoom();
     }
+    MemoFiles memos = LoadMemoFiles();
+    m_memos = std::move(memos.textOfCode);
+    m_unreadableMemos = std::move(memos.unreadable);
+    m_shortcutFile = profile::Snapshot::Load(ResolveProfilePath(kShortcutFile));
     Changed(reset);
     return load;
 }
@@ -117,17 +124,61 @@ char* CKavelDoc::ReserveTextBlock(std::size_t size)
 
 void CKavelDoc::SaveUsers() const
 {
-    if (m_failedLoad)
-        throw FileError(m_failedLoad->path, m_failedLoad->reason);
-    WriteBookWith({});
+    BookChange change;
+    StageBookWith(change, {});
+    change.Commit();
 }
 
-void CKavelDoc::WriteBookWith(std::span<const UserRecord> newPeople) const
+void CKavelDoc::StageBook(BookChange& change, std::size_t count,
+                          const std::function<const UserRecord&(std::size_t place)>& at) const
+{
+    if (m_failedLoad)
+        throw FileError(m_failedLoad->path, m_failedLoad->reason);
+    change.WritePeople({count, at});
+}
+
+void CKavelDoc::StageBookWith(BookChange& change, std::span<const UserRecord> newPeople) const
 {
     const std::size_t kept = m_ids.size();
-    WriteUserFile({kept + newPeople.size(), [&](std::size_t place) -> const UserRecord& {
-                       return place < kept ? m_records[SlotOf(m_ids[place])] : newPeople[place - kept];
-                   }});
+    StageBook(change, kept + newPeople.size(), [&](std::size_t place) -> const UserRecord& {
+        return place < kept ? m_records[SlotOf(m_ids[place])] : newPeople[place - kept];
+    });
+}
+
+void CKavelDoc::StagePages(BookChange& change, std::string_view code, const PersonPages& pages) const
+{
+    const std::string key(code);
+    if (pages.memo) {
+        const auto held = m_memos.find(key);
+        const bool exists = held != m_memos.end();
+        if (!exists || held->second != *pages.memo) {
+            if (const auto unreadable = m_unreadableMemos.find(key); unreadable != m_unreadableMemos.end())
+                throw FileError(*MemoFilePath(code), unreadable->second);
+            change.WriteMemo(code, *pages.memo, exists);
+        }
+    }
+    if (pages.shortcuts && ShortcutsOf(m_shortcutFile, code) != *pages.shortcuts) {
+        WriteShortcuts(change.ShortcutFile(), code, *pages.shortcuts);
+    }
+}
+
+void CKavelDoc::TakePages(PersonId id, PersonPages pages, BookChange& change)
+{
+    const std::string code(Person(id)->code());
+    if (pages.memo && Memo(code) != *pages.memo) {
+        const ChangeNotice notice{DocumentChange::MemoChanged, {&id, 1}};
+        AboutToChange(notice);
+        const bool keepsNoFile = pages.memo->empty() && !m_memos.contains(code);
+        if (!keepsNoFile && MemoFilePath(code))
+            m_memos[code] = std::move(*pages.memo);
+        Changed(notice);
+    }
+    if (pages.shortcuts && ShortcutsOf(m_shortcutFile, code) != *pages.shortcuts) {
+        const ChangeNotice notice{DocumentChange::ShortcutsChanged, {&id, 1}};
+        AboutToChange(notice);
+        m_shortcutFile = profile::Snapshot::FromBytes(change.ShortcutFile().Bytes());
+        Changed(notice);
+    }
 }
 
 std::optional<PersonId> CKavelDoc::AddUserFromLine(std::string_view line, bool hasCode)
@@ -160,9 +211,15 @@ void CKavelDoc::GiveBackTextRoom() noexcept
         m_textBuffers.back().GiveBackAfter(kTextBufferSize - m_textBufferRoom);
 }
 
-PersonId CKavelDoc::AddUser(UserRecord person)
+PersonId CKavelDoc::AddUser(UserRecord person, PersonPages pages)
 {
-    return AppendPerson(std::move(person));
+    BookChange change;
+    StageBookWith(change, {&person, 1});
+    StagePages(change, person.code(), pages);
+    change.Commit();
+    const PersonId id = AppendPerson(std::move(person));
+    TakePages(id, std::move(pages), change);
+    return id;
 }
 
 PersonId CKavelDoc::AppendPerson(UserRecord person)
@@ -191,15 +248,22 @@ UserRecord* CKavelDoc::MutablePerson(PersonId id)
     return slot < m_present.size() && m_present[slot] ? &m_records[slot] : nullptr;
 }
 
-void CKavelDoc::UpdateUser(PersonId id, UserRecord person)
+void CKavelDoc::UpdateUser(PersonId id, UserRecord person, PersonPages pages)
 {
     UserRecord* stored = MutablePerson(id);
     if (stored == nullptr)
         return;
+    BookChange change;
+    StageBook(change, m_ids.size(), [&](std::size_t place) -> const UserRecord& {
+        return m_ids[place] == id ? person : m_records[SlotOf(m_ids[place])];
+    });
+    StagePages(change, stored->code(), pages);
+    change.Commit();
     const ChangeNotice updated{DocumentChange::PeopleUpdated, {&id, 1}};
     AboutToChange(updated);
     *stored = std::move(person);
     Changed(updated);
+    TakePages(id, std::move(pages), change);
 }
 
 std::vector<PersonId> CKavelDoc::PeopleStillHere(std::span<const PersonId> people) const
@@ -220,10 +284,23 @@ void CKavelDoc::MoveUsersToGroup(std::span<const PersonId> people, std::string_v
     const std::vector<PersonId> moved = PeopleStillHere(people);
     if (moved.empty())
         return;
+    std::unordered_map<std::size_t, UserRecord> movedRecords;
+    for (const PersonId id : moved) {
+        UserRecord record = *Person(id);
+        record.setText(UserText::GroupCode, groupCode);
+        movedRecords.emplace(SlotOf(id), std::move(record));
+    }
+    BookChange change;
+    StageBook(change, m_ids.size(), [&](std::size_t place) -> const UserRecord& {
+        const std::size_t slot = SlotOf(m_ids[place]);
+        const auto found = movedRecords.find(slot);
+        return found == movedRecords.end() ? m_records[slot] : found->second;
+    });
+    change.Commit();
     const ChangeNotice updated{DocumentChange::PeopleUpdated, moved};
     AboutToChange(updated);
-    for (const PersonId id : moved)
-        MutablePerson(id)->setText(UserText::GroupCode, groupCode);
+    for (auto& [slot, record] : movedRecords)
+        m_records[slot] = std::move(record);
     Changed(updated);
 }
 
@@ -232,14 +309,26 @@ void CKavelDoc::DeleteUsers(std::span<const PersonId> people)
     const std::vector<PersonId> removed = PeopleStillHere(people);
     if (removed.empty())
         return;
+    std::vector<bool> goes(m_present.size());
+    for (const PersonId id : removed)
+        goes[SlotOf(id)] = true;
+    std::vector<PersonId> staying;
+    staying.reserve(m_ids.size() - removed.size());
+    for (const PersonId id : m_ids)
+        if (!goes[SlotOf(id)])
+            staying.push_back(id);
+    BookChange change;
+    StageBook(change, staying.size(),
+              [&](std::size_t place) -> const UserRecord& { return m_records[SlotOf(staying[place])]; });
+    change.Commit();
+
     const ChangeNotice notice{DocumentChange::PeopleRemoved, removed};
     AboutToChange(notice);
     for (const PersonId id : removed) {
         m_present[SlotOf(id)] = false;
         m_records[SlotOf(id)] = UserRecord();
     }
-    // One pass keeps the rest in file order, however many go.
-    std::erase_if(m_ids, [this](PersonId id) { return !m_present[SlotOf(id)]; });
+    m_ids.assign(staying.begin(), staying.end());
     Changed(notice);
 }
 
@@ -254,6 +343,18 @@ void CKavelDoc::DeleteAllUsers()
     m_groups.clear();
     m_selectedGroupCode.reset();
     Changed(groups);
+}
+
+const std::string& CKavelDoc::Memo(std::string_view code) const
+{
+    static const std::string kNone;
+    const auto found = m_memos.find(std::string(code));
+    return found == m_memos.end() ? kNone : found->second;
+}
+
+std::vector<Shortcut> CKavelDoc::Shortcuts(std::string_view code) const
+{
+    return ShortcutsOf(m_shortcutFile, code);
 }
 
 std::string CKavelDoc::GetUserFieldText(PersonId id, int field)
@@ -281,9 +382,20 @@ void CKavelDoc::LoadGroups()
 {
     const ChangeNotice reset{DocumentChange::GroupsReset};
     AboutToChange(reset);
-    m_groups = GroupDirectory::Load().Groups();
+    m_tree = GroupDirectory::Load();
+    m_groups = m_tree.Groups();
     m_selectedGroupCode.reset();
     Changed(reset);
+}
+
+GroupDirectory CKavelDoc::TreeOnDisk(BookChange& change)
+{
+    return GroupDirectory(profile::Snapshot::FromBytes(change.Settings().Bytes()));
+}
+
+void CKavelDoc::TakeTree(BookChange& change)
+{
+    m_tree = TreeOnDisk(change);
 }
 
 const GroupRecord* CKavelDoc::FindGroup(std::string_view code) const
@@ -293,21 +405,34 @@ const GroupRecord* CKavelDoc::FindGroup(std::string_view code) const
     return found == m_groups.end() ? nullptr : &*found;
 }
 
-void CKavelDoc::AddGroup(GroupRecord group)
+std::string CKavelDoc::AddGroup(GroupRecord group)
 {
+    group.code = MakeIdentifier();
+    BookChange change;
+    WriteGroupEntries(change.Settings(), FirstFreeGroupNumber(TreeOnDisk(change)), {&group, 1});
+    change.Commit();
+    TakeTree(change);
     const std::string code = group.code;
     const ChangeNotice added{DocumentChange::GroupAdded, {}, code};
     AboutToChange(added);
     m_groups.push_back(std::move(group));
     Changed(added);
+    return code;
 }
 
-void CKavelDoc::UpdateGroup(std::string_view code, const GroupRecord& group)
+bool CKavelDoc::UpdateGroup(std::string_view code, const GroupRecord& group)
 {
     const auto found = std::find_if(m_groups.begin(), m_groups.end(),
                                     [&](const GroupRecord& record) { return record.code == code; });
     if (found == m_groups.end())
-        return;
+        return false;
+    BookChange change;
+    const std::optional<int> number = TreeOnDisk(change).NumberOf(code);
+    if (!number)
+        return false;
+    WriteGroupTexts(change.Settings(), *number, group);
+    change.Commit();
+    TakeTree(change);
     const std::string key(code);
     const ChangeNotice updated{DocumentChange::GroupUpdated, {}, key};
     AboutToChange(updated);
@@ -315,37 +440,23 @@ void CKavelDoc::UpdateGroup(std::string_view code, const GroupRecord& group)
     found->memo = group.memo;
     found->url = group.url;
     Changed(updated);
+    return true;
 }
 
 void CKavelDoc::DeleteGroup(std::string_view code)
 {
-    const auto found = std::find_if(m_groups.begin(), m_groups.end(),
-                                    [&](const GroupRecord& record) { return record.code == code; });
-    if (found == m_groups.end())
+    if (FindGroup(code) == nullptr)
         return;
-    const GroupDirectory tree = GroupDirectory::Load();
-    if (const std::optional<int> number = tree.NumberOf(code)) {
-        // Every later group moves down by one; the last number's keys stay,
-        // written empty.
-        std::vector<std::string> keys;
-        std::vector<std::string_view> values;
-        for (int target = *number;; ++target) {
-            const GroupDirectory::Entry& next = tree.At(target + 1);
-            const std::string suffix = std::to_string(target);
-            const std::pair<const char*, const std::string&> fields[] = {
-                {"code", next.code}, {"url", next.url}, {"memo", next.memo}, {"name", next.name}};
-            for (const auto& [prefix, value] : fields) {
-                keys.push_back(prefix + suffix);
-                values.emplace_back(value);
-            }
-            if (next.code.empty())
-                break;
+    BookChange change;
+    try {
+        const GroupDirectory tree = TreeOnDisk(change);
+        if (const std::optional<int> number = tree.NumberOf(code)) {
+            RemoveGroupEntry(change.Settings(), tree, *number);
+            change.Commit();
+            TakeTree(change);
         }
-        std::vector<std::pair<std::string_view, std::string_view>> moved;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            moved.emplace_back(keys[i], values[i]);
-        if (!ProfileWriteStrings(kSettingsFile, "tree", moved))
-            throw FileError(ResolveProfilePath(kSettingsFile), "グループの削除を保存できませんでした。");
+    } catch (const FileError& error) {
+        throw FileError(error.path(), "グループの削除を保存できませんでした。" + error.reason());
     }
     const std::string key(code);
     const ChangeNotice removed{DocumentChange::GroupRemoved, {}, key};
@@ -359,8 +470,7 @@ void CKavelDoc::DeleteGroup(std::string_view code)
 
 std::string CKavelDoc::LookUpGroupName(std::string_view code)
 {
-    const GroupDirectory tree = GroupDirectory::Load();
-    const GroupDirectory::Entry& entry = tree.ByCode(code);
+    const GroupDirectory::Entry& entry = m_tree.ByCode(code);
     m_strLastGroupCode = entry.code;
     m_strLastGroupName = entry.name;
     return entry.name;
@@ -368,24 +478,21 @@ std::string CKavelDoc::LookUpGroupName(std::string_view code)
 
 std::string CKavelDoc::LookUpGroupUrl(std::string_view code)
 {
-    const GroupDirectory tree = GroupDirectory::Load();
-    const GroupDirectory::Entry& entry = tree.ByCode(code);
+    const GroupDirectory::Entry& entry = m_tree.ByCode(code);
     m_strLastGroupCode = entry.code;
     return entry.url;
 }
 
 std::string CKavelDoc::LookUpGroupMemo(std::string_view code)
 {
-    const GroupDirectory tree = GroupDirectory::Load();
-    const GroupDirectory::Entry& entry = tree.ByCode(code);
+    const GroupDirectory::Entry& entry = m_tree.ByCode(code);
     m_strLastGroupCode = entry.code;
     return entry.memo;
 }
 
 std::string CKavelDoc::LookUpGroupCode(std::string_view name)
 {
-    const GroupDirectory tree = GroupDirectory::Load();
-    const GroupDirectory::Entry& entry = tree.ByName(name);
+    const GroupDirectory::Entry& entry = m_tree.ByName(name);
     m_strLastGroupName = entry.name;
     m_strLastGroupCode = entry.code;
     return entry.code;
@@ -393,12 +500,7 @@ std::string CKavelDoc::LookUpGroupCode(std::string_view name)
 
 std::optional<int> CKavelDoc::FindGroupNumber(std::string_view code)
 {
-    return GroupDirectory::Load().NumberOf(code);
-}
-
-GroupDirectory CKavelDoc::SnapshotGroups() const
-{
-    return GroupDirectory::Load();
+    return m_tree.NumberOf(code);
 }
 
 std::string CKavelDoc::MakeIdentifier()
@@ -417,6 +519,8 @@ std::vector<std::string> CKavelDoc::MakeIdentifiers(std::size_t count)
         codes.emplace(m_records[SlotOf(id)].code());
     for (const GroupRecord& group : m_groups)
         codes.insert(group.code);
+    for (const auto& [code, memo] : m_memos)
+        codes.insert(code);
     std::unordered_set<std::string>* const outer = m_codesBeingLoaded;
     m_codesBeingLoaded = &codes;
     std::vector<std::string> made;
@@ -432,16 +536,32 @@ std::vector<std::string> CKavelDoc::MakeIdentifiers(std::size_t count)
     return made;
 }
 
-void CKavelDoc::AddPeopleAndGroups(std::vector<GroupRecord> groups, std::vector<UserRecord> people)
+bool CKavelDoc::AddPeopleAndGroups(std::vector<GroupRecord> groups, std::vector<UserRecord> people,
+                                   const std::unordered_map<std::string, std::string>& memos,
+                                   const std::function<bool(std::size_t done, std::size_t total)>& step)
 {
-    // The people are saved with the book before anybody hears of them, so a
-    // failed save leaves the book in memory as it was.
-    if (m_failedLoad)
-        throw FileError(m_failedLoad->path, m_failedLoad->reason);
-    WriteBookWith(people);
+    BookChange change;
+    if (!groups.empty())
+        WriteGroupEntries(change.Settings(), FirstFreeGroupNumber(TreeOnDisk(change)), groups);
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        if (step && !step(i, people.size()))
+            return false;
+        const std::string code(people[i].code());
+        if (const auto memo = memos.find(code); memo != memos.end())
+            change.WriteMemo(code, memo->second, m_memos.contains(code));
+    }
+    StageBookWith(change, people);
+    change.Commit();
+    if (!groups.empty())
+        TakeTree(change);
 
-    for (GroupRecord& group : groups)
-        AddGroup(std::move(group));
+    for (GroupRecord& group : groups) {
+        const std::string code = group.code;
+        const ChangeNotice added{DocumentChange::GroupAdded, {}, code};
+        AboutToChange(added);
+        m_groups.push_back(std::move(group));
+        Changed(added);
+    }
     std::vector<PersonId> ids;
     ids.reserve(people.size());
     for (std::size_t i = 0; i < people.size(); ++i)
@@ -449,11 +569,15 @@ void CKavelDoc::AddPeopleAndGroups(std::vector<GroupRecord> groups, std::vector<
     const ChangeNotice notice{DocumentChange::PeopleAdded, ids};
     AboutToChange(notice);
     for (UserRecord& person : people) {
+        const std::string code(person.code());
+        if (const auto memo = memos.find(code); memo != memos.end() && !memo->second.empty())
+            m_memos[code] = memo->second;
         m_records.push_back(std::move(person));
         m_present.push_back(true);
     }
     m_ids.insert(m_ids.end(), ids.begin(), ids.end());
     Changed(notice);
+    return true;
 }
 
 bool CKavelDoc::IsCodeInUse(std::string_view code) const
@@ -461,7 +585,8 @@ bool CKavelDoc::IsCodeInUse(std::string_view code) const
     if (m_codesBeingLoaded != nullptr)
         return m_codesBeingLoaded->contains(std::string(code));
     return std::any_of(m_ids.begin(), m_ids.end(), [&](PersonId id) { return m_records[SlotOf(id)].code() == code; })
-        || std::any_of(m_groups.begin(), m_groups.end(), [&](const GroupRecord& group) { return group.code == code; });
+        || std::any_of(m_groups.begin(), m_groups.end(), [&](const GroupRecord& group) { return group.code == code; })
+        || m_memos.contains(std::string(code));
 }
 
 }  // namespace kavel

@@ -1,8 +1,12 @@
 #include "document/user_file.h"
 
+#include "document/book_change.h"
 #include "document/field_titles.h"
+#include "document/memo_file.h"
+#include "document/shortcut_file.h"
 #include "platform/file_error.h"
 #include "platform/file_io.h"
+#include "platform/file_set.h"
 #include "platform/profile_file.h"
 #include "storage/line_file.h"
 #include "storage/program_files.h"
@@ -16,22 +20,11 @@
 
 namespace kavel {
 
-// How a save keeps kavel.dat and [app] verion of kavel.ini in agreement.
-// Read with the wrong version, every field of every person moves by one
-// column, so the two must never disagree, yet two files cannot be replaced
-// at once. A save therefore goes:
-//  1. When the version has to change and kavel.ini cannot be written, the
-//     save stops before anything is written.
-//  2. The people go to a temporary file beside the final target of kavel.dat,
-//     are flushed to disk, and the complete file is renamed to the pending
-//     name: a file under that name is always whole.
-//  3. The version is stored (kavel.ini is replaced atomically). When that
-//     fails, the pending file goes and the old pair stays.
-//  4. The pending file is renamed over kavel.dat.
-// A save killed before step 3 completes leaves the old version beside a
-// pending file, which the next start removes: the old pair stays. A save
-// killed after it leaves the new version, and the next start renames the
-// pending file into place: the new pair. Either way the files agree.
+// A save writes kavel.dat and, when it changes, the format version in
+// kavel.ini as one change (book_change.h), so the two always agree. Earlier
+// versions of the program wrote the new people to a pending file first and
+// renamed it into place once the version was stored; the start still
+// settles such a file by the version that kavel.ini holds.
 
 namespace {
 
@@ -98,24 +91,6 @@ void SettlePendingSave(const std::filesystem::path& target)
         throw FileError(pending, ErrnoText(errno));
 }
 
-void WritePeople(AtomicFileWriter& writer, const PeopleInFileOrder& people)
-{
-    // The lines gather in blocks of about this many bytes before they go.
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::string block;
-    block.reserve(kBlock + 4096);
-    for (std::size_t i = 0; i < people.count; ++i) {
-        if (i != 0)
-            block += "\r\n";
-        AppendUserLine(block, people.at(i));
-        if (block.size() >= kBlock) {
-            writer.Write(block);
-            block.clear();
-        }
-    }
-    writer.Write(block);
-}
-
 UserFileLoad LoadFailure(const std::filesystem::path& path, std::string reason)
 {
     return {LoadStatus::Failed, std::move(reason), path};
@@ -161,28 +136,6 @@ void AppendUserLine(std::string& line, const UserRecord& user)
     AppendQuotedRecord(line, fields);
 }
 
-void WriteUserFile(const PeopleInFileOrder& people)
-{
-    const bool versionChanges = ReadFormatVersion() != kCurrentFormatVersion;
-    if (versionChanges)
-        profile::RequireWritable(SettingsPath());
-    AtomicFileWriter writer(ProgramFilePath(kUserFile));
-    WritePeople(writer, people);
-    const std::filesystem::path target = writer.TargetPath();
-    const std::filesystem::path pending = PendingPathOf(target);
-    try {
-        writer.CommitAs(pending);
-        if (versionChanges)
-            profile::WriteStringOrRaise(SettingsPath(), "app", "verion", NumberToText(kCurrentFormatVersion));
-    } catch (const FileError&) {
-        // A failure can still have landed (a folder that would not flush):
-        // the version on disk decides, as on the next start.
-        SettlePendingSave(target);
-        throw;
-    }
-    MoveIntoPlace(pending, target);
-}
-
 void RequireReadableSettings()
 {
     const std::filesystem::path settings = SettingsPath();
@@ -192,10 +145,14 @@ void RequireReadableSettings()
 
 void RecoverInterruptedSave()
 {
+    SettleFileSet(BookJournalPath());
     const std::filesystem::path target = FinalLinkTarget(ProgramFilePath(kUserFile));
     SettlePendingSave(target);
+    const std::filesystem::path memoFolder = ProgramFilePath(kMemoFolder);
+    const std::filesystem::path shortcutFile = ProgramFilePath(kShortcutFile);
     for (const std::filesystem::path& folder :
-         {GetProgramFolder(), target.parent_path(), FinalLinkTarget(SettingsPath()).parent_path()})
+         {GetProgramFolder(), target.parent_path(), FinalLinkTarget(SettingsPath()).parent_path(), memoFolder,
+          shortcutFile.parent_path(), FinalLinkTarget(shortcutFile).parent_path()})
         RemoveStaleTemporaryFiles(folder);
 }
 

@@ -51,24 +51,17 @@ struct PeopleInFileOrder {
     std::function<const UserRecord&(std::size_t place)> at;
 };
 
-// Replaces kavel.dat with the people, atomically, and stores format version
-// 21, so that a crash or a failure at any moment leaves a kavel.dat that
-// agrees with the version (see the protocol in user_file.cpp). Raises
-// FileError naming the file that could not be written; a kavel.ini that would
-// need the new version but cannot be written is refused before kavel.dat is
-// touched.
-void WriteUserFile(const PeopleInFileOrder& people);
-
 // Raises FileError when kavel.ini exists but cannot be read: its format
 // version decides how kavel.dat is read and whether a pending save is
 // finished, and guessing it could garble or pair the wrong files. Called at
 // start before anything else reads or writes the files.
 void RequireReadableSettings();
 
-// Settles what a save that was killed midway left behind: finishes or
-// discards its pending kavel.dat by the version in kavel.ini, and removes the
-// program's stale temporary files from the program folder and the folders of
-// linked targets. Called once at start, before the version and the people
+// Settles what a change that was killed midway left behind: finishes it when
+// its journal stands (book_change.h), settles a pending kavel.dat that an
+// earlier version of the program left by the version in kavel.ini, and
+// removes the program's stale temporary files from the program folder, data/,
+// data/user/ and the folders of linked targets. Called once at start, before the version and the people
 // are read. Raises FileError when a pending save cannot be settled; the book
 // must then not be loaded.
 void RecoverInterruptedSave();

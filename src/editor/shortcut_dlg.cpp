@@ -5,7 +5,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/native_path.h"
 #include "storage/program_files.h"
-#include "window_rules/shortcut_file.h"
+#include "window_rules/shortcut_rules.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -169,31 +169,23 @@ void CUserPage1::BuildLabels()
     }
 }
 
-void CUserPage1::OnApply()
-{
-    SetModified(false);
-    ApplyUser();
-}
-
 void CUserPage1::OnCancel()
 {
     SaveActivePage();
 }
 
-bool CUserPage1::ApplyUser()
+void CUserPage1::ApplyUser(PersonPages pages)
 {
     WaitCursor wait;
     CKavelDoc& doc = m_sheet.Doc();
     if (m_bAddMode) {
-        doc.AddUser(ReadForm(m_sheet.m_strCode));
-        m_sheet.NotePersonAdded();
+        doc.AddUser(ReadForm(m_sheet.m_strCode), std::move(pages));
         ResetForm();
     } else if (m_pUser && doc.Person(*m_pUser) != nullptr) {
-        doc.UpdateUser(*m_pUser, ReadForm(std::string(doc.Person(*m_pUser)->code())));
-        doc.SaveUsers();
+        doc.UpdateUser(*m_pUser, ReadForm(std::string(doc.Person(*m_pUser)->code())), std::move(pages));
     }
+    SetModified(false);
     SaveActivePage();
-    return true;
 }
 
 UserRecord CUserPage1::ReadForm(const std::string& code) const

@@ -3,7 +3,8 @@
 // The basic page of the user editor (dialog 148): name, group, age, blood
 // type, sex, mail address, URL, postal address, telephone number and the two
 // memo lines. Opening it sets the sheet's code; applying it adds the person
-// (add mode) or stores and saves the edited one.
+// (add mode) or stores the edited one, with the other pages' memo and
+// shortcuts, as one change of the book.
 
 #include "document/document_observer.h"
 #include "editor/user_sheet.h"
@@ -27,11 +28,10 @@ class CUserPage1 : public UserSheetPage {
 public:
     explicit CUserPage1(CUserSheet& sheet);
 
-    void OnApply() override;
     void OnCancel();
-    // Adds or stores the person of the form. Raises FileError when kavel.dat
-    // cannot be written in edit mode; the change then stays in memory.
-    bool ApplyUser();
+    // Adds or stores the person of the form with `pages`. Raises FileError
+    // when the change cannot be saved; nothing is stored then.
+    void ApplyUser(PersonPages pages);
     void BuildLabels();
     // Remembers the page showing as [user] page.
     void SaveActivePage();

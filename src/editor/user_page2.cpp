@@ -72,7 +72,7 @@ CUserPage2::CUserPage2(CUserSheet& sheet) : UserSheetPage(sheet), m_list(new QTr
 
 void CUserPage2::OnInitDialog()
 {
-    ShowEntries(ReadShortcuts(m_sheet.m_strCode));
+    ShowEntries(m_sheet.Doc().Shortcuts(m_sheet.m_strCode));
 }
 
 void CUserPage2::OnNextPerson()
@@ -201,9 +201,9 @@ void CUserPage2::OnOpenEntry()
         OpenTarget(RowBytes(m_list->topLevelItem(*selected), 1));
 }
 
-void CUserPage2::OnOK()
+void CUserPage2::AddTo(PersonPages& pages) const
 {
-    WriteShortcuts(m_sheet.m_strCode, Entries());
+    pages.shortcuts = Entries();
 }
 
 bool CUserPage2::eventFilter(QObject* watched, QEvent* event)

@@ -5,7 +5,8 @@
 // the context menu of the list offers them.
 
 #include "editor/user_sheet.h"
-#include "window_rules/shortcut_file.h"
+#include "document/shortcut_file.h"
+#include "window_rules/shortcut_rules.h"
 
 #include <optional>
 #include <vector>
@@ -22,10 +23,9 @@ class CUserPage2 : public UserSheetPage {
 public:
     explicit CUserPage2(CUserSheet& sheet);
 
-    void OnApply() override { OnOK(); }
+    void AddTo(PersonPages& pages) const override;
     void OnNextPerson() override;
     // Stores the rows under the sheet's code. Raises FileError.
-    void OnOK();
 
     void OnMoveUp();
     void OnMoveDown();

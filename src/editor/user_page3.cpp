@@ -2,7 +2,6 @@
 
 #include "platform/gui/cp932_input.h"
 #include "platform/gui/qt_text.h"
-#include "window_rules/memo_file.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,7 +32,7 @@ CUserPage3::CUserPage3(CUserSheet& sheet) : UserSheetPage(sheet), m_memo(new QPl
 
 void CUserPage3::OnInitDialog()
 {
-    ShowMemo(ReadMemoText(m_sheet.m_strCode));
+    ShowMemo(m_sheet.Doc().Memo(m_sheet.m_strCode));
 }
 
 void CUserPage3::OnNextPerson()
@@ -58,9 +57,9 @@ std::string CUserPage3::BoxText() const
     return FromQString(text.replace("\n", "\r\n"));
 }
 
-void CUserPage3::OnOK()
+void CUserPage3::AddTo(PersonPages& pages) const
 {
-    WriteMemo(m_sheet.m_strCode, BoxText());
+    pages.memo = BoxText();
 }
 
 }  // namespace kavel

@@ -17,10 +17,9 @@ class CUserPage3 : public UserSheetPage {
 public:
     explicit CUserPage3(CUserSheet& sheet);
 
-    void OnApply() override { OnOK(); }
+    void AddTo(PersonPages& pages) const override;
     void OnNextPerson() override;
     // Stores the memo under the sheet's code. Raises FileError.
-    void OnOK();
 
 private:
     void OnInitDialog();

@@ -101,21 +101,17 @@ void CUserSheet::ShowPage(int page)
 
 bool CUserSheet::ApplyPages()
 {
+    PersonPages pages;
+    for (const UserSheetPage* created : m_pages)
+        if (created != nullptr)
+            created->AddTo(pages);
     try {
-        for (int page = m_resumeAt; page < static_cast<int>(m_pages.size()); ++page) {
-            if (UserSheetPage* created = m_pages[static_cast<std::size_t>(page)]) {
-                created->OnApply();
-                // An added person must not be added again when a later
-                // page fails and the user tries once more.
-                if (m_addMode)
-                    m_resumeAt = page + 1;
-            }
-        }
+        m_basicPage->ApplyUser(std::move(pages));
     } catch (const FileError& error) {
+        // Nothing was stored: the user may try again or cancel.
         ShowFileError(this, error);
         return false;
     }
-    m_resumeAt = kBasicPage;
     for (UserSheetPage* created : m_pages)
         if (created != nullptr)
             created->SetModified(false);

@@ -5,7 +5,7 @@
 // ("ユーザの編集"). Pages are built the first time they are shown; OK and
 // Apply store every page built so far, in tab order.
 
-#include "document/document_observer.h"
+#include "document/kavel_doc.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -20,7 +20,6 @@ class QTabWidget;
 
 namespace kavel {
 
-class CKavelDoc;
 class CUserPage1;
 class CUserPage2;
 class CUserPage3;
@@ -40,8 +39,9 @@ class UserSheetPage : public QWidget {
 public:
     explicit UserSheetPage(CUserSheet& sheet);
 
-    // Stores what the page holds. Raises FileError.
-    virtual void OnApply() = 0;
+    // Puts what the page holds into the change the sheet stores with the
+    // person; the basic page, which holds the person, puts nothing.
+    virtual void AddTo(PersonPages& /*pages*/) const {}
     // After an Apply in add mode: the sheet's code now names the next
     // person, who starts without the previous one's texts.
     virtual void OnNextPerson() {}
@@ -76,9 +76,6 @@ public:
     void SetActivePage(int page);
     // Null until the page was first shown.
     UserSheetPage* CreatedPage(int page) const { return m_pages[static_cast<std::size_t>(page)]; }
-    // True once a person was added.
-    bool AddedPeople() const { return m_addedPeople; }
-    void NotePersonAdded() { m_addedPeople = true; }
 
     // The code of the person being added or edited: set by the basic page,
     // read by the memo and shortcut pages.
@@ -89,8 +86,8 @@ public:
 
 private:
     void ShowPage(int page);
-    // Stores every page built so far in tab order; false, with the failure
-    // shown, when a file could not be written.
+    // Stores the person with every page built so far as one change; false,
+    // with the failure shown, when it could not be saved.
     bool ApplyPages();
     void OnApplyNow();
     void StartNextPerson();
@@ -99,10 +96,6 @@ private:
     CKavelDoc& m_doc;
     UserSheetSetup m_setup;
     bool m_addMode;
-    bool m_addedPeople = false;
-    // After a failed apply in add mode, the page to resume at: the pages
-    // before it have stored the new person already.
-    int m_resumeAt = kBasicPage;
     QTabWidget* m_tabs;
     QDialogButtonBox* m_buttons;
     std::array<QWidget*, 3> m_slots{};

@@ -3,7 +3,6 @@
 #include "document/field_titles.h"
 #include "platform/cp932.h"
 #include "window_rules/list_columns.h"
-#include "window_rules/memo_file.h"
 #include "window_rules/user_form.h"
 
 #include <array>
@@ -126,7 +125,8 @@ std::string LfLines(std::string_view boxText)
 
 }  // namespace
 
-Contact ContactOfPerson(const UserRecord& person, const GroupDirectory& groups, int& undecodableFields)
+Contact ContactOfPerson(const UserRecord& person, std::string_view groupName, std::string_view memo,
+                        int& undecodableFields)
 {
     Decoder decode;
     Contact contact;
@@ -139,10 +139,10 @@ Contact ContactOfPerson(const UserRecord& person, const GroupDirectory& groups, 
     contact.age = decode(person.age());
     contact.memo1 = decode(person.memo1());
     contact.memo2 = decode(person.memo2());
-    contact.memoPage = LfLines(decode(ReadMemoText(person.code())));
+    contact.memoPage = LfLines(decode(memo));
     contact.sex = person.sex() == 1 ? ContactSex::Male : person.sex() == 2 ? ContactSex::Female : ContactSex::Unknown;
     if (!person.groupCode().empty())
-        contact.group = decode(groups.NameOf(person.groupCode()));
+        contact.group = decode(groupName);
     contact.code = decode(person.code());
     undecodableFields += decode.undecodable();
     return contact;

@@ -4,7 +4,6 @@
 // person's CP932 texts become a UTF-8 contact, a contact's texts become CP932
 // texts that the record file and the memo file can hold.
 
-#include "document/group_directory.h"
 #include "document/user_record.h"
 #include "interchange/contact.h"
 #include "interchange/contact_reader.h"
@@ -18,11 +17,10 @@ namespace kavel {
 // "〓", written in place of every character CP932 cannot hold.
 inline constexpr std::string_view kGetaMark = "\x81\xAC";
 
-// The whole person, memo page included (read from its memo file), with the
-// group's name taken from `groups`. Only what decodes of each text is taken;
-// `undecodableFields` grows by the number of fields whose bytes did not all
-// decode.
-interchange::Contact ContactOfPerson(const UserRecord& person, const GroupDirectory& groups,
+// The whole person with its group's name and its memo page (the memo box
+// text). Only what decodes of each text is taken; `undecodableFields` grows
+// by the number of fields whose bytes did not all decode.
+interchange::Contact ContactOfPerson(const UserRecord& person, std::string_view groupName, std::string_view memo,
                                      int& undecodableFields);
 
 // A text of a contact that CP932 cannot hold whole.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kavel {
 
@@ -27,12 +28,6 @@ constexpr int kMaxLinks = 40;
 // program's own leftovers from anything else in the folder.
 constexpr std::string_view kTemporaryMark = ".kavel-saving-";
 constexpr std::string_view kUniqueTemplate = "XXXXXX";
-
-// The folder that holds `path`: "." for a bare name, which has no parent.
-fs::path FolderHolding(const fs::path& path)
-{
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
 
 // As text, which mkstemp fills in.
 std::string TemporaryPattern(const fs::path& target)
@@ -83,6 +78,17 @@ int SyncFolder(const fs::path& folder)
 }
 
 }  // namespace
+
+fs::path FolderHolding(const fs::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+void FlushFolder(const fs::path& folder)
+{
+    if (const int error = SyncFolder(folder))
+        throw FileError(folder, ErrnoText(error));
+}
 
 fs::path FinalLinkTarget(const fs::path& path)
 {
@@ -199,11 +205,6 @@ void AtomicFileWriter::WriteOut(std::string_view bytes)
 
 void AtomicFileWriter::Commit()
 {
-    CommitAs(m_target);
-}
-
-void AtomicFileWriter::CommitAs(const fs::path& stagedPath)
-{
     if (m_fd < 0)
         throw std::logic_error("second commit of " + m_path.native());
     Flush();
@@ -213,11 +214,23 @@ void AtomicFileWriter::CommitAs(const fs::path& stagedPath)
     m_fd = -1;
     if (closed != 0)
         Fail(errno);
-    if (::rename(m_tempPath.c_str(), stagedPath.c_str()) != 0)
+    if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         Fail(errno);
     m_tempPath.clear();
-    if (const int error = SyncFolder(FolderHolding(stagedPath)))
+    if (const int error = SyncFolder(FolderHolding(m_target)))
         throw FileError(m_path, ErrnoText(error));
+}
+
+fs::path AtomicFileWriter::Finish()
+{
+    if (m_fd < 0)
+        throw std::logic_error("second commit of " + m_path.native());
+    Flush();
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        Fail(errno);
+    return std::exchange(m_tempPath, fs::path());
 }
 
 void AtomicFileWriter::Abandon() noexcept

@@ -36,10 +36,11 @@ public:
 
     void Write(std::string_view bytes);
     void Commit();
-    // Completes the new version on disk under `stagedPath` instead, a name in
-    // the target's folder, and leaves the old file as it is: the caller moves
-    // it into place later with MoveIntoPlace.
-    void CommitAs(const std::filesystem::path& stagedPath);
+    // Completes the new version under its temporary name, beside the target,
+    // without waiting for the disk, and hands that name over: the caller
+    // flushes it, moves it into place and removes it when it is not wanted
+    // (FileSet). The old file stays as it is.
+    std::filesystem::path Finish();
 
     // The file the commit replaces: `path` or the final target of its links.
     const std::filesystem::path& TargetPath() const { return m_target; }
@@ -61,6 +62,12 @@ private:
 // Renames `from` over `to` (both in one folder) and flushes the folder, so the
 // new name survives a power loss. Raises FileError naming `to`.
 void MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The folder that holds `path`: "." for a bare name.
+std::filesystem::path FolderHolding(const std::filesystem::path& path);
+
+// Flushes the folder's entries to disk. Raises FileError naming the folder.
+void FlushFolder(const std::filesystem::path& folder);
 
 // Replaces `path` with `content` through AtomicFileWriter. Raises FileError.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content);

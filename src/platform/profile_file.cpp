@@ -610,25 +610,51 @@ void WriteStringOrRaise(const std::filesystem::path& path, std::string_view sect
 void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view section,
                          std::span<const std::pair<std::string_view, std::string_view>> entries)
 {
-    section = TrimSpaces(section);
-    if (!IsSafeSectionName(section))
-        throw FileError(path, kUnsafeNameText);
-    for (const auto& [key, value] : entries)
-        if (!IsSafeKeyName(TrimSpaces(key)) || HasLineBreak(value))
-            throw FileError(path, kUnsafeNameText);
+    PendingEdit edit = PendingEdit::Read(path);
+    edit.WriteStrings(section, entries);
+    if (!edit.Changes())
+        return;
+    edit.RequireReplaceable();
+    ReplaceFileAtomically(path, edit.Bytes());
+}
 
+PendingEdit PendingEdit::Read(std::filesystem::path path)
+{
     FileForEdit current = ReadForEdit(path);
     if (current.state == FileState::Unusable)
         throw FileError(path, ErrnoText(current.error));
-    // A missing file is written as an empty one would be.
-    std::string updated = current.bytes;
+    PendingEdit edit;
+    edit.m_path = std::move(path);
+    edit.m_exists = current.state != FileState::Missing;
+    edit.m_readOnly = current.state == FileState::ReadOnly;
+    edit.m_bytes = current.bytes;
+    edit.m_before = std::move(current.bytes);
+    return edit;
+}
+
+void PendingEdit::WriteStrings(std::string_view section,
+                               std::span<const std::pair<std::string_view, std::string_view>> entries)
+{
+    section = TrimSpaces(section);
+    if (!IsSafeSectionName(section))
+        throw FileError(m_path, kUnsafeNameText);
     for (const auto& [key, value] : entries)
-        updated = WithEntry(ParsedFile(std::move(updated)), section, TrimSpaces(key), value);
-    // Storing what the file already holds is no write, even when it is read-only.
-    if (current.state != FileState::Missing && updated == current.bytes)
-        return;
-    RequireReplaceable(path, current);
-    ReplaceFileAtomically(path, updated);
+        if (!IsSafeKeyName(TrimSpaces(key)) || HasLineBreak(value))
+            throw FileError(m_path, kUnsafeNameText);
+    for (const auto& [key, value] : entries)
+        m_bytes = WithEntry(ParsedFile(std::move(m_bytes)), section, TrimSpaces(key), value);
+}
+
+bool PendingEdit::Changes() const
+{
+    // A missing file is written as an empty one would be.
+    return !m_exists || m_bytes != m_before;
+}
+
+void PendingEdit::RequireReplaceable() const
+{
+    if (Changes() && m_readOnly)
+        throw FileError(m_path, ErrnoText(EROFS));
 }
 
 void RequireWritable(const std::filesystem::path& path)

@@ -80,6 +80,35 @@ void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view sec
 // Raises FileError when the existing file could not be replaced: it is
 // read-only, not a file or unreadable. A missing file passes.
 void RequireWritable(const std::filesystem::path& path);
+
+// Writes planned on the bytes of a file as it is now, for a caller that
+// replaces the file itself, perhaps together with others.
+class PendingEdit {
+public:
+    // Reads the file; a missing one reads as empty. Raises FileError when it
+    // exists but cannot be read.
+    static PendingEdit Read(std::filesystem::path path);
+
+    // As WriteStringsOrRaise, on the bytes. Raises FileError for a name or
+    // value that would inject lines; the bytes then stay as they were.
+    void WriteStrings(std::string_view section,
+                      std::span<const std::pair<std::string_view, std::string_view>> entries);
+
+    // False when the file already holds the bytes: storing them is no write.
+    bool Changes() const;
+    // Raises FileError when the file would have to change and cannot be
+    // replaced (read-only).
+    void RequireReplaceable() const;
+    const std::filesystem::path& Path() const { return m_path; }
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::filesystem::path m_path;
+    std::string m_before;
+    std::string m_bytes;
+    bool m_exists = false;
+    bool m_readOnly = false;
+};
 // Removes the first entry line of the key; true when nothing needed removing.
 bool DeleteKey(const std::filesystem::path& path, std::string_view section, std::string_view key);
 // Removes the section's header and entry lines, keeping its comment lines.

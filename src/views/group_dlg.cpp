@@ -5,7 +5,7 @@
 #include "platform/gui/cp932_input.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
-#include "window_rules/group_entries.h"
+#include "document/group_entries.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -128,25 +128,19 @@ void CGroupDlg::OnOK()
 
 void CGroupDlg::EditGroup(GroupRecord group)
 {
-    const std::optional<int> number = m_doc.FindGroupNumber(m_pGroup->code);
-    if (!number) {
+    group.code = m_pGroup->code;
+    if (!m_doc.UpdateGroup(group.code, group)) {
         // The settings file was changed behind the program's back: writing
         // anywhere else would overwrite or invent another group.
         ShowMessage(this, "このグループは設定ファイルに見つからないため、変更を保存できませんでした。",
                     "グループの編集", MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    group.code = m_pGroup->code;
-    WriteGroupTexts(*number, group);
-    m_doc.UpdateGroup(group.code, group);
     accept();
 }
 
 void CGroupDlg::AddGroup(GroupRecord group)
 {
-    const int number = FirstFreeGroupNumber(m_doc.SnapshotGroups());
-    group.code = m_doc.MakeIdentifier();
-    WriteGroupEntry(number, group);
     m_doc.AddGroup(std::move(group));
     for (const int control : {kNameEdit, kUrlEdit, kMemoEdit})
         Edit(control)->clear();

@@ -16,7 +16,6 @@
 #include "window_rules/list_menu.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/resource_ids.h"
-#include "window_rules/shortcut_file.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -405,7 +404,6 @@ void CRightView::OnDeleteUser()
         m_doc.DeleteUsers(selected);
     }
     UpdateCountText();
-    m_doc.SaveUsers();
 }
 
 void CRightView::RunShortcut(int number)
@@ -413,7 +411,7 @@ void CRightView::RunShortcut(int number)
     const UserRecord* person = FirstSelectedPerson();
     if (person == nullptr)
         return;
-    const std::vector<Shortcut> shortcuts = ReadShortcuts(person->code());
+    const std::vector<Shortcut> shortcuts = m_doc.Shortcuts(person->code());
     if (number >= 1 && static_cast<std::size_t>(number) <= shortcuts.size())
         OpenTarget(shortcuts[static_cast<std::size_t>(number - 1)].path);
 }
@@ -426,7 +424,7 @@ std::unique_ptr<QMenu> CRightView::CreateContextMenu()
                               .canOpenUrl = CanOpenUrl() == 1};
     auto menu = std::make_unique<QMenu>("リストビュー", this);
     for (const MenuEntry& entry :
-         ListMenuEntries(state, person == nullptr ? std::vector<Shortcut>() : ReadShortcuts(person->code()))) {
+         ListMenuEntries(state, person == nullptr ? std::vector<Shortcut>() : m_doc.Shortcuts(person->code()))) {
         if (entry.command == 0) {
             menu->addSeparator();
             continue;
@@ -502,7 +500,6 @@ void CRightView::MoveSelectedToGroup(const std::string& groupCode)
         PaintLock lock(this);
         m_doc.MoveUsersToGroup(selected, groupCode);
     }
-    m_doc.SaveUsers();
 }
 
 void CRightView::contextMenuEvent(QContextMenuEvent* event)

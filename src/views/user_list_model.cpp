@@ -71,7 +71,6 @@ private:
 UserListModel::UserListModel(CKavelDoc& doc, QObject* parent)
     : QAbstractTableModel(parent),
       m_doc(doc),
-      m_groups(profile::Snapshot()),
       m_sexIcons{ArtworkIcon("list-0-unknown"), ArtworkIcon("list-1-male"), ArtworkIcon("list-2-female"),
                  ArtworkIcon("list-3-blank")}
 {
@@ -97,7 +96,6 @@ void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vecto
     if (!SameFields(m_columns, columns))
         m_filterIndex.Clear();
     m_columns = std::move(columns);
-    m_groups = m_doc.SnapshotGroups();
     m_rows = FilterRows(m_groupRows);
     // The sort's memory goes before the views lay out the rows.
     {
@@ -227,7 +225,7 @@ void UserListModel::IndexPerson(PersonId id)
     const UserRecord* person = m_doc.Person(id);
     m_filterIndex.StartRow(IndexKey(id));
     for (const ListColumn& column : m_columns)
-        m_filterIndex.AddCell(m_doc.GetUserFieldText(person, column.field, m_groups));
+        m_filterIndex.AddCell(m_doc.GetUserFieldText(person, column.field, m_doc.GroupTree()));
 }
 
 void UserListModel::ShowRows(PersonRows rows)
@@ -287,8 +285,7 @@ void UserListModel::DocumentChanged(const ChangeNotice& notice)
     case DocumentChange::GroupAdded:
     case DocumentChange::GroupUpdated:
     case DocumentChange::GroupRemoved:
-        // The group-name column reads the groups anew.
-        m_groups = m_doc.SnapshotGroups();
+        // The group-name column shows the new names.
         m_filterIndex.Clear();
         if (!m_rows.empty() && !m_columns.empty())
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
@@ -392,7 +389,7 @@ std::string_view UserListModel::CellView(int row, int column) const
     const int field = m_columns[static_cast<std::size_t>(column)].field;
     // The name stays in the model's directory; a view of it outlives this call.
     const std::string_view groupName =
-        field == kGroupNameField ? std::string_view(m_groups.NameOf(shown->groupCode())) : std::string_view();
+        field == kGroupNameField ? std::string_view(m_doc.GroupTree().NameOf(shown->groupCode())) : std::string_view();
     return ShownFieldText(*shown, field, groupName);
 }
 

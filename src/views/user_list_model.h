@@ -114,7 +114,6 @@ private:
     QuickFilterIndex m_filterIndex;
     std::optional<std::string> m_groupCode;
     std::vector<ListColumn> m_columns;
-    GroupDirectory m_groups;
     std::vector<QIcon> m_sexIcons;  // grey, blue, dark red, blank
 };
 

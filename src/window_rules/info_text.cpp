@@ -3,7 +3,6 @@
 #include "document/field_titles.h"
 #include "document/kavel_doc.h"
 #include "platform/cp932.h"
-#include "window_rules/memo_file.h"
 #include "storage/program_files.h"
 #include "window_rules/list_columns.h"
 
@@ -53,7 +52,7 @@ std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person)
     for (int field = 1; field <= 11; ++field)
         AppendLabelled(text, field, FieldText(person, field, groupName));
 
-    const std::string memo = ReadMemoText(person.code());
+    const std::string& memo = doc.Memo(person.code());
     if (!memo.empty())
         text += kMemoHeading + memo;
     return text;

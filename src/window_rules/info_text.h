@@ -15,7 +15,7 @@ class UserRecord;
 // they are not empty; no line end after the last line.
 std::string GroupInfoText(std::string_view label, std::string_view memo, std::string_view url);
 
-// The person's fields under the [list] labels, then the memo file's text.
+// The person's fields under the [list] labels, then the memo's text.
 std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person);
 
 }  // namespace kavel

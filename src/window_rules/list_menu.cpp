@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "window_rules/resource_ids.h"
+#include "window_rules/shortcut_rules.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // The list's context menu as entries: which items it shows, their texts and
 // which are usable, for the selected person's registered shortcuts.
 
-#include "window_rules/shortcut_file.h"
+#include "document/shortcut_file.h"
 
 #include <optional>
 #include <string>

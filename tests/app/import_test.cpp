@@ -8,7 +8,7 @@
 #include "import/person_contact.h"
 #include "interchange/vcard_writer.h"
 #include "support/file_size_limit.h"
-#include "window_rules/memo_file.h"
+#include "document/memo_file.h"
 #include "window_rules/resource_ids.h"
 
 #include <QCheckBox>
@@ -103,30 +103,30 @@ protected:
         EXPECT_EQ(dialogs.messages.back().icon, MessageIcon::Information);
     }
 
-    // The people of the book, codes aside, in file order.
+    // The person as a contact, the code aside.
+    Contact ContactOf(const UserRecord& person) const
+    {
+        int undecodable = 0;
+        Contact contact = ContactOfPerson(person, doc.GroupTree().NameOf(person.groupCode()), doc.Memo(person.code()),
+                                          undecodable);
+        contact.code.clear();
+        return contact;
+    }
+
+    // The people of the book in file order.
     std::vector<Contact> People() const
     {
         std::vector<Contact> people;
-        const GroupDirectory groups = doc.SnapshotGroups();
-        for (const PersonId id : doc.People()) {
-            int undecodable = 0;
-            Contact person = ContactOfPerson(*doc.Person(id), groups, undecodable);
-            person.code.clear();
-            people.push_back(std::move(person));
-        }
+        for (const PersonId id : doc.People())
+            people.push_back(ContactOf(*doc.Person(id)));
         return people;
     }
 
     std::vector<Contact> Shown() const
     {
         std::vector<Contact> people;
-        const GroupDirectory groups = doc.SnapshotGroups();
-        for (int row = 0; row < model().rowCount(); ++row) {
-            int undecodable = 0;
-            Contact person = ContactOfPerson(*model().person(row), groups, undecodable);
-            person.code.clear();
-            people.push_back(std::move(person));
-        }
+        for (int row = 0; row < model().rowCount(); ++row)
+            people.push_back(ContactOf(*model().person(row)));
         return people;
     }
 
@@ -143,11 +143,12 @@ protected:
     QTimer m_previewWaiter;
     std::function<void(CImportPreviewDlg&)> m_previewAct;
 
+    // Memo files for the next Open.
     void WriteMemos()
     {
         std::filesystem::create_directory(Path("data"));
-        WriteMemo("p1", Sjis("一行目\r\n二行目, \"quoted\""));
-        WriteMemo("p3", "x");
+        Write("data/p1.dat", MemoFileBytes(Sjis("一行目\r\n二行目, \"quoted\"")));
+        Write("data/p3.dat", MemoFileBytes("x"));
     }
 };
 
@@ -275,8 +276,8 @@ TEST_F(ContactImport, TextsShiftJisCannotHoldAreMarkedOrTheirPeopleLeftOut)
 
 TEST_F(ContactImport, AGroupAsVCardComesBackFieldForField)
 {
-    Open();
     WriteMemos();
+    Open();
     SelectGroup("work");
     const std::vector<Contact> shown = Shown();
     ASSERT_EQ(shown.size(), 2u);
@@ -297,8 +298,8 @@ TEST_F(ContactImport, EverybodyAsCsvComesBackFieldForField)
     std::string settings = test::kSampleSettings;
     for (const char* hidden : {"4,0,100", "3,0,100", "2,0,100"})
         settings.replace(settings.find(hidden), 7, std::string(hidden).replace(2, 1, "1"));
-    Open(settings);
     WriteMemos();
+    Open(settings);
     std::vector<Contact> everybody = Shown();
     for (Contact& person : everybody)
         person.memoPage.clear();  // a CSV file has no memo pages

@@ -33,7 +33,8 @@ TEST_F(GroupDirectoryTest, LookupsStopWhereTheTreeSectionSays)
         {"", "stray", "stray-url", "", ""},
     };
     CKavelDoc doc;
-    const GroupDirectory groups = doc.SnapshotGroups();
+    doc.LoadGroups();
+    const GroupDirectory& groups = doc.GroupTree();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(groups.NameOf(c.code), c.name);

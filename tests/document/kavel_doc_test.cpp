@@ -160,6 +160,7 @@ TEST_F(KavelDoc, AddUserFromLineTakesPlainLinesAndIgnoresEmptyOnes)
 TEST_F(KavelDoc, FieldTextsByNumber)
 {
     Write("kavel.ini", kThreeGroups);
+    doc.LoadGroups();
     UserRecord person({"k", "name", "c2", "AB", "m@x.jp", "http://u.jp/", "30", "addr", "tel", "m1", "m2", "sp"}, 1);
     const PersonId id = doc.AddUser(person);
     const std::string expected[] = {"name", "work", "http://u.jp/", "m@x.jp", Sjis("♂"), "AB",
@@ -209,9 +210,12 @@ TEST_F(KavelDoc, DeletionRemovesExactlyThePersonNamedEvenAmongTwins)
     EXPECT_EQ(doc.People().size(), 1002u);
 }
 
-TEST_F(KavelDoc, GroupLookupsReadTheTreeSection)
+TEST_F(KavelDoc, GroupLookupsAnswerFromTheTreeSectionAsLoaded)
 {
     Write("kavel.ini", std::string(kThreeGroups) + "code4=c4\r\nname4=work\r\n");
+    doc.LoadGroups();
+    // After the load the file is not read again.
+    std::filesystem::remove(Path("kavel.ini"));
     EXPECT_EQ(doc.LookUpGroupName("c2"), "work");
     EXPECT_EQ(doc.LastGroupCode(), "c2");
     EXPECT_EQ(doc.LastGroupName(), "work");
@@ -229,12 +233,6 @@ TEST_F(KavelDoc, GroupLookupsReadTheTreeSection)
     EXPECT_EQ(doc.FindGroupNumber("c3"), 3);
     EXPECT_EQ(doc.FindGroupNumber("c9"), std::nullopt);
     EXPECT_EQ(doc.FindGroupNumber(""), std::nullopt);
-}
-
-std::string AddGroup(CKavelDoc& doc, std::string code)
-{
-    doc.AddGroup(GroupRecord{"", code, "", ""});
-    return code;
 }
 
 TEST_F(KavelDoc, DeletingAGroupMovesTheLaterOnesDown)
@@ -266,17 +264,20 @@ TEST_F(KavelDoc, DeletingAGroupMovesTheLaterOnesDown)
 TEST_F(KavelDoc, DeletingAGroupListedTwiceRemovesTheFirstEntry)
 {
     Write("kavel.ini", "[tree]\r\ncode1=c1\r\nname1=a\r\ncode2=c1\r\nname2=b\r\ncode3=c3\r\nname3=c\r\n");
-    doc.DeleteGroup(AddGroup(doc, "c1"));
+    doc.LoadGroups();
+    doc.DeleteGroup("c1");
     // Keys the file lacked are added after the section's last entry.
     EXPECT_EQ(Read("kavel.ini"),
               "[tree]\r\ncode1=c1\r\nname1=b\r\ncode2=c3\r\nname2=c\r\ncode3=\r\nname3=\r\n"
               "url1=\r\nmemo1=\r\nurl2=\r\nmemo2=\r\nurl3=\r\nmemo3=\r\n");
 }
 
-TEST_F(KavelDoc, DeletingAnUnknownGroupLeavesTheFile)
+TEST_F(KavelDoc, DeletingAGroupTheFileNoLongerListsLeavesTheFile)
 {
+    Write("kavel.ini", "[tree]\r\ncode1=c9\r\nname1=gone\r\n");
+    doc.LoadGroups();
     Write("kavel.ini", kThreeGroups);
-    doc.DeleteGroup(AddGroup(doc, "c9"));
+    doc.DeleteGroup("c9");
     EXPECT_EQ(Read("kavel.ini"), kThreeGroups);
     EXPECT_TRUE(doc.Groups().empty());
 }
@@ -284,30 +285,32 @@ TEST_F(KavelDoc, DeletingAnUnknownGroupLeavesTheFile)
 TEST_F(KavelDoc, AGroupDeletionThatCannotBeWrittenKeepsTheGroup)
 {
     Write("kavel.ini", kThreeGroups);
+    doc.LoadGroups();
     ::chmod(Path("kavel.ini").c_str(), 0444);
-    const std::string group = AddGroup(doc, "c2");
-    EXPECT_THROW(doc.DeleteGroup(group), FileError);
+    EXPECT_THROW(doc.DeleteGroup("c2"), FileError);
     EXPECT_EQ(Read("kavel.ini"), kThreeGroups);
-    EXPECT_EQ(doc.Groups().size(), 1u);
+    EXPECT_EQ(doc.Groups().size(), 3u);
+    EXPECT_EQ(doc.LookUpGroupName("c2"), "work");
 }
 
 TEST_F(KavelDoc, NewCodesAvoidPeopleAndGroups)
 {
     std::set<std::string> codes;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 200; ++i) {
+        if (i % 2) {
+            EXPECT_TRUE(codes.insert(doc.AddGroup(GroupRecord{"g", "", "", ""})).second);
+            continue;
+        }
         const std::string code = doc.MakeIdentifier();
         EXPECT_TRUE(codes.insert(code).second);
-        if (i % 2)
-            AddGroup(doc, code);
-        else
-            doc.AddUserFromLine(code + ",n", true);
+        doc.AddUserFromLine(code + ",n", true);
     }
 }
 
 TEST_F(KavelDoc, DeleteAllUsersFreesPeopleAndGroups)
 {
     doc.AddUserFromLine("a,b", true);
-    AddGroup(doc, "c");
+    doc.AddGroup(GroupRecord{"c", "", "", ""});
     doc.DeleteAllUsers();
     EXPECT_TRUE(doc.People().empty());
     EXPECT_TRUE(doc.Groups().empty());

@@ -1,5 +1,7 @@
 #include "document/user_file.h"
 
+#include "document/book_change.h"
+
 #include "document_fixture.h"
 #include "platform/file_error.h"
 #include "support/file_size_limit.h"
@@ -40,6 +42,14 @@ private:
     std::vector<UserRecord> m_records;
 };
 
+// Saves kavel.dat as the document does: one change with the version.
+void SaveBook(const PeopleInFileOrder& people)
+{
+    BookChange change;
+    change.WritePeople(people);
+    change.Commit();
+}
+
 PeopleToSave People(std::initializer_list<UserRecord> records)
 {
     PeopleToSave users;
@@ -56,7 +66,7 @@ TEST_F(UserFile, WritesTwelveQuotedColumnsPerLineAndVersion21)
                    1),
         UserRecord(),
     });
-    WriteUserFile(users);
+    SaveBook(users);
     EXPECT_EQ(Read("kavel.dat"),
               "\"c1\",\"" + Sjis("山田") + "\",\"g1\",\"1\",\"A\",\"m@x.jp\",\"http://x.jp/\",\"35\",\"" +
                   Sjis("東京") + "\",\"03\",\"" + Sjis("ソ") + "\",\"m2\",\r\n" +
@@ -67,14 +77,14 @@ TEST_F(UserFile, WritesTwelveQuotedColumnsPerLineAndVersion21)
 TEST_F(UserFile, NoPeopleWriteAnEmptyFile)
 {
     Write("kavel.dat", "\"old\",");
-    WriteUserFile({});
+    SaveBook({});
     EXPECT_EQ(Read("kavel.dat"), "");
 }
 
 TEST_F(UserFile, APersonLongerThanThreeThousandBytesIsWrittenWhole)
 {
     const std::string address(5000, 'a');
-    WriteUserFile(People({UserRecord({"c", "n", "", "", "", "", "", address, "", "", "", ""}, 0)}));
+    SaveBook(People({UserRecord({"c", "n", "", "", "", "", "", address, "", "", "", ""}, 0)}));
     EXPECT_EQ(Read("kavel.dat"), "\"c\",\"n\",\"\",\"0\",\"\",\"\",\"\",\"\",\"" + address + "\",\"\",\"\",\"\",");
 }
 
@@ -200,7 +210,7 @@ TEST_F(UserFile, AFailedSaveLeavesTheOldFileAndVersion)
 
     try {
         test::ScopedFileSizeLimit limit(4096);
-        WriteUserFile(users);
+        SaveBook(users);
         FAIL() << "the save should fail midway";
     } catch (const FileError& error) {
         EXPECT_EQ(error.path().native(), Path("kavel.dat"));
@@ -216,7 +226,7 @@ TEST_F(UserFile, ReadOnlyFileIsNotReplaced)
 {
     Write("kavel.dat", "\"old\",");
     ::chmod(Path("kavel.dat").c_str(), 0444);
-    EXPECT_THROW(WriteUserFile(People({UserRecord()})), FileError);
+    EXPECT_THROW(SaveBook(People({UserRecord()})), FileError);
     EXPECT_EQ(Read("kavel.dat"), "\"old\",");
 }
 
@@ -315,11 +325,11 @@ TEST_F(UserFile, ASaveTheVersionCannotFollowIsRefusedBeforeTheBookChanges)
         const ino_t bookBefore = InodeOf(Path("kavel.dat"));
 
         if (c.saves) {
-            EXPECT_NO_THROW(WriteUserFile(TwoPeople()));
+            EXPECT_NO_THROW(SaveBook(TwoPeople()));
             EXPECT_EQ(Read("kavel.dat"), kTwoPeopleBytes);
         } else {
             try {
-                WriteUserFile(TwoPeople());
+                SaveBook(TwoPeople());
                 ADD_FAILURE() << "the save should be refused";
             } catch (const FileError& error) {
                 EXPECT_EQ(error.path().native(), Path("kavel.ini"));
@@ -343,7 +353,7 @@ TEST_F(UserFile, AVersionWriteThatFailsKeepsTheOldPair)
     std::filesystem::create_symlink("gone/kavel.ini", Path("kavel.ini"));
 
     try {
-        WriteUserFile(TwoPeople());
+        SaveBook(TwoPeople());
         FAIL() << "the version cannot be stored";
     } catch (const FileError& error) {
         EXPECT_EQ(error.path().native(), Path("kavel.ini"));
@@ -401,7 +411,7 @@ TEST_F(UserFile, SavingThroughLinksReplacesTheTargetsAndKeepsTheLinks)
     std::filesystem::create_symlink("sync/book.dat", Path("kavel.dat"));
     std::filesystem::create_symlink(Path("sync/book.ini"), Path("kavel.ini"));
 
-    WriteUserFile(TwoPeople());
+    SaveBook(TwoPeople());
 
     EXPECT_EQ(std::filesystem::read_symlink(Path("kavel.dat")), "sync/book.dat");
     EXPECT_EQ(std::filesystem::read_symlink(Path("kavel.ini")), Path("sync/book.ini"));
@@ -417,10 +427,16 @@ TEST_F(UserFile, RecoveryRemovesTheProgramsStaleTemporaryFilesOnly)
     Write("sync/book.dat", kOldBook);
     std::filesystem::create_symlink("sync/book.dat", Path("kavel.dat"));
     Write("kavel.ini", "[app]\r\nverion=1\r\n");
+    std::filesystem::create_directories(Path("data/user"));
     const std::vector<std::string> stale = {".kavel.dat.kavel-saving-a1B2c3", ".kavel.ini.kavel-saving-XyZ987",
-                                            "sync/.book.dat.kavel-saving-000000"};
+                                            "sync/.book.dat.kavel-saving-000000",
+                                            "data/.0123456789ab.dat.kavel-saving-Qw3rTy",
+                                            "data/user/.userfile.dat.kavel-saving-zzzzzz",
+                                            "..kavel-change.kavel-saving-abc123"};
     const std::vector<std::string> foreign = {".kavel.dat.kavel-saving-a1B2", "kavel.dat.bak",
-                                              "sync/.book.dat.swp", "other/.kavel.dat.kavel-saving-a1B2c3"};
+                                              "sync/.book.dat.swp", "other/.kavel.dat.kavel-saving-a1B2c3",
+                                              "data/.0123456789ab.dat.kavel-saving-", "data/user/userfile.dat~",
+                                              "data/0123456789ab.dat"};
     for (const auto& name : stale)
         Write(name, "half");
     for (const auto& name : foreign)

@@ -68,6 +68,7 @@ TEST_F(ShortcutPage, TheEleventhRegistrationIsRefused)
     for (const int entries : {10, 12}) {
         SCOPED_TRACE(entries);
         auto sheet = OpenOn(entries);
+        const std::string before = Saved();
         EXPECT_EQ(List(*sheet).topLevelItemCount(), entries);
         dialogs.nextAnswers = {MessageAnswer::Ok};
         Click(*sheet, 1083);
@@ -77,10 +78,9 @@ TEST_F(ShortcutPage, TheEleventhRegistrationIsRefused)
         EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
         dialogs.messages.clear();
         Click(*sheet, 1);
-        const std::string saved = Saved();
-        EXPECT_NE(saved.find("name" + std::to_string(entries - 1) + "=N" + std::to_string(entries - 1) + "\r\n"),
-                  std::string::npos);
-        EXPECT_NE(saved.find("name" + std::to_string(entries) + "=\r\n"), std::string::npos);
+        // The list stayed as it was: storing it is no write.
+        EXPECT_EQ(Saved(), before);
+        EXPECT_EQ(doc.Shortcuts("p1").size(), static_cast<std::size_t>(entries));
     }
 }
 

@@ -171,8 +171,8 @@ TEST_F(UserSheet, TheSheetOpensOnThePageShowingWhenItLastClosed)
 
 TEST_F(UserSheet, ShortcutStartPageReadsTheCodeTheBasicPageSet)
 {
-    Open(std::string(test::kSampleSettings) + "[user]\r\npage=2\r\n");
     Write("data/user/userfile.dat", "[p3]\r\nname0=Plan\r\npath0=/home/plan.txt\r\n");
+    Open(std::string(test::kSampleSettings) + "[user]\r\npage=2\r\n");
     auto sheet = EditSheet("p3");
     EXPECT_EQ(sheet->GetActiveIndex(), 2);
     EXPECT_EQ(sheet->m_strCode, "p3");
@@ -212,19 +212,34 @@ TEST_F(UserSheet, MemoIsStoredWithCrCrLfAndOneNulAndReadBack)
 
 TEST_F(UserSheet, MemoFilesWrittenElsewhereKeepTheirBytesUntilChanged)
 {
-    Open();
     const std::string longLine = std::string(1500, 'x') + "\r\r\n" + Sjis("終わり") + std::string(1, '\0');
     const std::string bareLf = "a\r\nb\r\r\nc" + std::string(1, '\0');
-    for (const std::string& bytes : {longLine, bareLf}) {
-        Write("data/p2.dat", bytes);
-        auto sheet = EditSheet("p2");
+    Write("data/p2.dat", longLine);
+    Write("data/p3.dat", bareLf);
+    Open();
+    for (const auto& [code, bytes] : {std::pair{"p2", longLine}, std::pair{"p3", bareLf}}) {
+        const std::string file = std::string("data/") + code + ".dat";
+        {
+            auto sheet = EditSheet(code);
+            ShowTab(*sheet, 1);
+            const QString shown = Find<QPlainTextEdit>(*sheet, 1104)->toPlainText();
+            EXPECT_EQ(shown.count('\n'), bytes == longLine ? 1 : 2);
+            EXPECT_EQ(shown.size(), bytes == longLine ? 1504 : 5);
+            Click(*sheet, 1);
+            // Confirmed unchanged, the memo is not written at all.
+            EXPECT_EQ(Read(file), bytes);
+        }
+        auto sheet = EditSheet(code);
         ShowTab(*sheet, 1);
-        const QString shown = Find<QPlainTextEdit>(*sheet, 1104)->toPlainText();
-        EXPECT_EQ(shown.count('\n'), bytes == longLine ? 1 : 2);
-        EXPECT_EQ(shown.size(), bytes == longLine ? 1504 : 5);
+        auto* memo = Find<QPlainTextEdit>(*sheet, 1104);
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, "!");
         Click(*sheet, 1);
-        // A bare line break comes back as a stored one.
-        EXPECT_EQ(Read("data/p2.dat"), bytes == longLine ? bytes : "a\r\nb\r\r\nc" + std::string(1, '\0'));
+        // Changed, it is stored as the program stores memos: a bare line
+        // break comes back as a stored one.
+        const std::string expected = bytes == longLine ? longLine.substr(0, longLine.size() - 1) + "!" + '\0'
+                                                       : "a\r\r\nb\r\r\nc!" + std::string(1, '\0');
+        EXPECT_EQ(Read(file), expected);
     }
 }
 

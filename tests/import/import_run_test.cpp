@@ -9,7 +9,6 @@
 #include "document_fixture.h"
 #include "platform/file_error.h"
 #include "support/file_size_limit.h"
-#include "window_rules/memo_file.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +132,10 @@ TEST_F(Import, AddsThePeopleWithNewCodesAndTheirGroupsAndMemosInOneGo)
         EXPECT_EQ(person.groupCode(), expectedGroups[i]);
     }
     const UserRecord& hanako = *reloaded.Person(reloaded.People()[1]);
-    EXPECT_EQ(ReadMemoText(hanako.code()), "note");
-    EXPECT_EQ(ReadMemoText(reloaded.Person(reloaded.People()[3])->code()), "Company: ACME");
-    EXPECT_EQ(ReadMemoText("p1"), "memo\r\n");
+    EXPECT_EQ(reloaded.Memo(hanako.code()), "note");
+    EXPECT_EQ(reloaded.Memo(reloaded.Person(reloaded.People()[3])->code()), "Company: ACME");
+    EXPECT_EQ(reloaded.Memo("p1"), "memo\r\n");
+    EXPECT_EQ(Read("data/" + std::string(hanako.code()) + ".dat"), std::string("note\0", 5));
 }
 
 TEST_F(Import, ACancelOrAFailedSaveChangesNothing)

@@ -4,7 +4,6 @@
 #include "import/person_contact.h"
 
 #include "document_fixture.h"
-#include "window_rules/memo_file.h"
 
 #include <gtest/gtest.h>
 
@@ -68,19 +67,14 @@ TEST(PersonOfContact, ReplacesWhatCp932CannotHoldAndTellsWhere)
     EXPECT_EQ(person.unheld[2].text, "会社: 😀社");
 }
 
-class ContactOfPersonTest : public test::ProgramFolderTest {};
-
-TEST_F(ContactOfPersonTest, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)
+TEST(ContactOfPerson, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)
 {
-    Write("kavel.ini", "[tree]\r\ncode1=g1\r\nname1=" + Sjis("友人") + "\r\n");
-    std::filesystem::create_directory(Path("data"));
-    WriteMemo("c1", Sjis("一行目\r\n二行目"));
     const std::string undecodable = "\x85\x40";  // a character of no CP932 row
     UserRecord person({"c1", Sjis("山田") + undecodable, "g1", "AB", "y@example.jp", "http://y.example.jp/",
                        "30", "tokyo" + undecodable, "03", "m1", "m2", ""},
                       1);
     int undecoded = 0;
-    const Contact contact = ContactOfPerson(person, GroupDirectory::Load(), undecoded);
+    const Contact contact = ContactOfPerson(person, Sjis("友人"), Sjis("一行目\r\n二行目"), undecoded);
     EXPECT_EQ(undecoded, 2);
     EXPECT_EQ(contact.name, "山田");
     EXPECT_EQ(contact.address, "tokyo");

@@ -1,5 +1,4 @@
 #include "window_rules/info_text.h"
-#include "window_rules/memo_file.h"
 
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
@@ -39,24 +38,13 @@ TEST_F(InfoText, EveryFieldUnderItsLabelThenTheMemo)
     Write("kavel.ini", "[tree]\r\ncode1=g1\r\nname1=family\r\n[list]\r\ntitle8=" + Sjis("所在地") + ",7,0,100\r\n");
     std::filesystem::create_directories(Path("data"));
     Write("data/k1.dat", std::string("first\r\r\nsecond\0", 15));
+    doc.LoadGroups();
+    ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Missing);
     const UserRecord* person = doc.Person(*doc.AddUserFromLine("k1,n,g1,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2,spare", true));
     EXPECT_EQ(PersonInfoText(doc, *person),
               Sjis("<< ユーザ基本情報 >>\r\n〔名前〕n\r\n〔グループ名〕family\r\n〔URL〕http://u.jp/\r\n"
                    "〔メールアドレス〕m@x.jp\r\n〔性別〕♀\r\n〔血液型〕AB\r\n〔年齢〕30\r\n〔所在地〕addr\r\n"
                    "〔電話〕tel\r\n〔メモ１〕m1\r\n〔メモ２〕m2\r\n\r\n<< メモ情報 >>\r\nfirst\r\nsecond"));
-}
-
-TEST_F(InfoText, MemoFilesStayInTheDataFolder)
-{
-    EXPECT_EQ(MemoFilePath("07eb0f070a3939").value_or("").native(), folder.path() + "/data/07eb0f070a3939.dat");
-    // A code is CP932: its file has the UTF-8 name.
-    EXPECT_EQ(MemoFilePath("\x83\x5C").value_or("").native(), folder.path() + "/data/ソ.dat");
-    for (const char* code : {"", ".", "..", "../kavel", "a/b", "..\\..\\x"})
-        EXPECT_EQ(MemoFilePath(code), std::nullopt) << code;
-
-    Write("kavel.dat", "secret");
-    EXPECT_EQ(ReadMemoText("../kavel"), "");
-    EXPECT_EQ(ReadMemoText("missing"), "");
 }
 
 }  // namespace

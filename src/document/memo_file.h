@@ -8,8 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kavel {
+
+inline constexpr std::string_view kMemoFolder = "data\\";
 
 // data/<code>.dat in the program folder; nothing for a code that would name
 // a file elsewhere (one holding a path separator, or "." or ".."), which only
@@ -19,14 +23,15 @@ std::optional<std::filesystem::path> MemoFilePath(std::string_view code);
 // The bytes stored for a box text.
 std::string MemoFileBytes(std::string_view boxText);
 
-// The person's memo file read as text, the box text of the memo: CR LF
-// becomes LF and a NUL byte ends what its line gives. Empty when there is no
-// such file or it cannot be read.
-std::string ReadMemoText(std::string_view code);
+// The memo file read as text, the box text of the memo: CR LF becomes LF and
+// a NUL byte ends what its line gives. Nothing when it cannot be read.
+std::optional<std::string> ReadMemoFile(const std::filesystem::path& path);
 
-// Stores the box text. An empty text empties an existing file, so an erased
-// memo does not come back; without a file nothing is created. The file is
-// replaced atomically; raises FileError.
-void WriteMemo(std::string_view code, std::string_view boxText);
+// Every memo file of the data folder, found with one listing of it.
+struct MemoFiles {
+    std::unordered_map<std::string, std::string> textOfCode;  // the box text of each file read
+    std::unordered_map<std::string, std::string> unreadable;  // code → why its file could not be read
+};
+MemoFiles LoadMemoFiles();
 
 }  // namespace kavel

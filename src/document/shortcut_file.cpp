@@ -1,7 +1,4 @@
-#include "window_rules/shortcut_file.h"
-
-#include "platform/profile_file.h"
-#include "storage/program_files.h"
+#include "document/shortcut_file.h"
 
 #include <utility>
 
@@ -21,9 +18,8 @@ std::string PathKey(std::size_t index)
 
 }  // namespace
 
-std::vector<Shortcut> ReadShortcuts(std::string_view code)
+std::vector<Shortcut> ShortcutsOf(const profile::Snapshot& file, std::string_view code)
 {
-    const profile::Snapshot file = profile::Snapshot::Load(ResolveProfilePath(kShortcutFile).string());
     std::vector<Shortcut> entries;
     for (std::size_t i = 0;; ++i) {
         std::string name = file.ReadString(code, NameKey(i), "");
@@ -33,7 +29,7 @@ std::vector<Shortcut> ReadShortcuts(std::string_view code)
     }
 }
 
-void WriteShortcuts(std::string_view code, const std::vector<Shortcut>& entries)
+void WriteShortcuts(profile::PendingEdit& file, std::string_view code, const std::vector<Shortcut>& entries)
 {
     std::vector<std::string> keys;
     keys.reserve(entries.size() * 2 + 1);
@@ -50,14 +46,7 @@ void WriteShortcuts(std::string_view code, const std::vector<Shortcut>& entries)
         values.emplace_back(keys[2 * i + 1], entries[i].path);
     }
     values.emplace_back(keys.back(), std::string_view());
-    profile::WriteStringsOrRaise(ResolveProfilePath(kShortcutFile).string(), code, values);
-}
-
-ShortcutButtons ShortcutButtonStates(std::optional<int> firstSelected, int rows)
-{
-    if (!firstSelected)
-        return {};
-    return {.change = true, .remove = true, .up = *firstSelected >= 1, .down = *firstSelected < rows - 1};
+    file.WriteStrings(code, values);
 }
 
 }  // namespace kavel
