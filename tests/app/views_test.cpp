@@ -153,6 +153,34 @@ TEST_F(Views, GroupTextsInTheInformationPane)
     EXPECT_EQ(frame->GetInfoView()->toPlainText(), "<< グループ情報 >>\n〔グループ名〕Family\n〔メモ〕home");
 }
 
+TEST_F(Views, SelectingReadsNoFile)
+{
+    std::filesystem::create_directories(Path("data/user"));
+    Write("data/p1.dat", std::string("a memo\0", 7));
+    Open();
+    // The book's files change behind the program's back; what the window
+    // shows of the book comes from memory.
+    const std::map<std::string, std::string> files = test::FilesBelow(folder.path());
+    std::filesystem::remove(Path("data/p1.dat"));
+    std::filesystem::remove(Path("kavel.dat"));
+    std::string settings = Read("kavel.ini");
+    settings.replace(settings.find("office"), 6, "moved");
+    settings.replace(settings.find("=work"), 5, "=gone");
+    Write("kavel.ini", settings);
+
+    SelectGroup("work");
+    EXPECT_EQ(frame->GetInfoView()->Text(),
+              Sjis("<< グループ情報 >>\r\n〔グループ名〕work\r\n〔メモ〕office\r\n〔URL〕http://work.example.jp/"));
+    int taro = 0;
+    while (model().person(taro)->code() != "p1")
+        ++taro;
+    SelectRow(taro);
+    EXPECT_TRUE(frame->GetInfoView()->Text().ends_with(Sjis("<< メモ情報 >>\r\na memo")))
+        << frame->GetInfoView()->toPlainText().toStdString();
+    for (const auto& [name, bytes] : files)
+        Write(name, bytes);
+}
+
 TEST_F(Views, PersonTextFollowsTheFirstSelectedRow)
 {
     Open();

@@ -4,8 +4,13 @@
 #include "document_fixture.h"
 #include "platform/file_error.h"
 
+#include "support/file_size_limit.h"
+
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 namespace kavel {
 namespace {
@@ -314,6 +319,153 @@ TEST_F(KavelDoc, DeleteAllUsersFreesPeopleAndGroups)
     doc.DeleteAllUsers();
     EXPECT_TRUE(doc.People().empty());
     EXPECT_TRUE(doc.Groups().empty());
+}
+
+// Records what the document announces, with the memo each notice sees.
+class Announcements : public DocumentObserver {
+public:
+    explicit Announcements(const CKavelDoc& doc) : m_doc(doc) {}
+    void DocumentAboutToChange(const ChangeNotice& notice) override { heard.push_back(Describe("before ", notice)); }
+    void DocumentChanged(const ChangeNotice& notice) override { heard.push_back(Describe("after ", notice)); }
+    std::vector<std::string> heard;
+
+private:
+    std::string Describe(const char* when, const ChangeNotice& notice) const
+    {
+        std::string text = when + std::to_string(static_cast<int>(notice.kind));
+        if (notice.kind == DocumentChange::MemoChanged)
+            text += " memo=" + m_doc.Memo(m_doc.Person(notice.people.front())->code());
+        if (notice.kind == DocumentChange::ShortcutsChanged)
+            text += " shortcuts=" + std::to_string(m_doc.Shortcuts(m_doc.Person(notice.people.front())->code()).size());
+        return text;
+    }
+    const CKavelDoc& m_doc;
+};
+
+class WholeBook : public KavelDoc {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(Path("data/user"));
+        Write("kavel.ini", std::string("[app]\r\nrun=1\r\nverion=21\r\n") + kThreeGroups);
+        Write("kavel.dat", "\"p1\",\"Taro\",\"c1\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
+        Write("data/p1.dat", std::string("old memo\0", 9));
+        Write("data/user/userfile.dat", "[p1]\r\nname0=Plan\r\npath0=/plan\r\nname1=\r\n");
+        doc.LoadGroups();
+        ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Loaded);
+        doc.AddObserver(announcements);
+    }
+    void TearDown() override { doc.RemoveObserver(announcements); }
+
+    static UserRecord Hanako() { return UserRecord({"p2", "Hanako", "c2"}, 2); }
+    static PersonPages Pages()
+    {
+        return {"first\r\nsecond", std::vector<Shortcut>{{"Site", "http://h.jp/"}, {"Doc", "/doc"}}};
+    }
+
+    Announcements announcements{doc};
+};
+
+TEST_F(WholeBook, APersonComesWithItsMemoAndShortcutsInOneChange)
+{
+    const PersonId id = doc.AddUser(Hanako(), Pages());
+    EXPECT_EQ(Read("kavel.dat").substr(Read("kavel.dat").find("\r\n")),
+              "\r\n\"p2\",\"Hanako\",\"c2\",\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
+    EXPECT_EQ(Read("data/p2.dat"), std::string("first\r\r\nsecond\0", 15));
+    EXPECT_EQ(Read("data/user/userfile.dat"),
+              "[p1]\r\nname0=Plan\r\npath0=/plan\r\nname1=\r\n"
+              "[p2]\r\nname0=Site\r\npath0=http://h.jp/\r\nname1=Doc\r\npath1=/doc\r\nname2=\r\n");
+    EXPECT_EQ(doc.Memo("p2"), "first\r\nsecond");
+    EXPECT_EQ(doc.Shortcuts("p2"), *Pages().shortcuts);
+    EXPECT_EQ(doc.Person(id)->name(), "Hanako");
+    // Each part is heard before and after, the memo and shortcuts as they
+    // were and as they became.
+    const auto kind = [](DocumentChange change) { return std::to_string(static_cast<int>(change)); };
+    EXPECT_EQ(announcements.heard,
+              (std::vector<std::string>{"before " + kind(DocumentChange::PeopleAdded),
+                                        "after " + kind(DocumentChange::PeopleAdded),
+                                        "before " + kind(DocumentChange::MemoChanged) + " memo=",
+                                        "after " + kind(DocumentChange::MemoChanged) + " memo=first\r\nsecond",
+                                        "before " + kind(DocumentChange::ShortcutsChanged) + " shortcuts=0",
+                                        "after " + kind(DocumentChange::ShortcutsChanged) + " shortcuts=2"}));
+}
+
+TEST_F(WholeBook, AnEditStoresOnlyThePagesItIsGiven)
+{
+    const PersonId taro = doc.People().front();
+    UserRecord renamed = *doc.Person(taro);
+    renamed.setText(UserText::Name, "Taro Yamada");
+    doc.UpdateUser(taro, renamed, {.memo = std::nullopt, .shortcuts = std::vector<Shortcut>{}});
+    EXPECT_NE(Read("kavel.dat").find("Taro Yamada"), std::string::npos);
+    EXPECT_EQ(Read("data/p1.dat"), std::string("old memo\0", 9));
+    EXPECT_EQ(Read("data/user/userfile.dat"), "[p1]\r\nname0=\r\npath0=/plan\r\nname1=\r\n");
+
+    // An emptied memo empties its file; a person without one gets none.
+    doc.UpdateUser(taro, renamed, {.memo = std::string()});
+    EXPECT_EQ(Read("data/p1.dat"), "");
+    doc.AddUser(Hanako(), {.memo = std::string()});
+    EXPECT_FALSE(test::FileExists(Path("data/p2.dat")));
+}
+
+TEST_F(WholeBook, AChangeThatCannotBeSavedWholeChangesNothing)
+{
+    const std::map<std::string, std::string> before = test::FilesBelow(folder.path());
+    const struct {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    } cases[] = {
+        {"read-only kavel.dat", [this] { ::chmod(Path("kavel.dat").c_str(), 0444); },
+         [this] { ::chmod(Path("kavel.dat").c_str(), 0644); }},
+        {"read-only shortcut file", [this] { ::chmod(Path("data/user/userfile.dat").c_str(), 0444); },
+         [this] { ::chmod(Path("data/user/userfile.dat").c_str(), 0644); }},
+        {"a folder where the memo goes", [this] { std::filesystem::create_directory(Path("data/p2.dat")); },
+         [this] { std::filesystem::remove(Path("data/p2.dat")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        EXPECT_THROW(doc.AddUser(Hanako(), Pages()), FileError);
+        c.mendIt();
+        EXPECT_EQ(test::FilesBelow(folder.path()), before);
+        EXPECT_EQ(doc.People().size(), 1u);
+        EXPECT_EQ(doc.Memo("p2"), "");
+        EXPECT_TRUE(announcements.heard.empty());
+    }
+    {
+        const test::ScopedFileSizeLimit fullDisk(16);
+        EXPECT_THROW(doc.AddUser(Hanako(), {.memo = std::string(100, 'm')}), FileError);
+        const PersonId taro = doc.People().front();
+        EXPECT_THROW(doc.MoveUsersToGroup({&taro, 1}, "c3"), FileError);
+    }
+    EXPECT_EQ(test::FilesBelow(folder.path()), before);
+    EXPECT_EQ(doc.People().size(), 1u);
+    EXPECT_TRUE(announcements.heard.empty());
+}
+
+TEST_F(WholeBook, GroupsAreWrittenByTheDocumentAndAnsweredFromMemory)
+{
+    const std::string code = doc.AddGroup(GroupRecord{"friends", "", "m4", "http://f4.jp/"});
+    EXPECT_NE(Read("kavel.ini").find("name4=friends\r\nurl4=http://f4.jp/\r\nmemo4=m4\r\ncode4=" + code + "\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(doc.UpdateGroup("c2", GroupRecord{"office", "", "", ""}));
+    EXPECT_NE(Read("kavel.ini").find("code2=c2\r\nname2=office\r\nurl2=\r\nmemo2=\r\n"), std::string::npos);
+    doc.DeleteGroup("c1");
+    EXPECT_NE(Read("kavel.ini").find("code1=c2\r\nname1=office\r\n"), std::string::npos);
+
+    // What was written is what the document answers, without the file.
+    const std::string written = Read("kavel.ini");
+    std::filesystem::remove(Path("kavel.ini"));
+    EXPECT_EQ(doc.LookUpGroupName(code), "friends");
+    EXPECT_EQ(doc.LookUpGroupMemo(code), "m4");
+    EXPECT_EQ(doc.FindGroupNumber(code), 3);
+    EXPECT_EQ(doc.LookUpGroupName("c1"), "");
+    Write("kavel.ini", written);
+
+    // A group that [tree] no longer lists is not written anywhere else.
+    Write("kavel.ini", "[tree]\r\n");
+    EXPECT_FALSE(doc.UpdateGroup("c2", GroupRecord{"elsewhere", "", "", ""}));
+    EXPECT_EQ(Read("kavel.ini"), "[tree]\r\n");
 }
 
 }  // namespace
