@@ -1,5 +1,7 @@
 #include "interchange/vcard_text.h"
 
+#include <array>
+
 #include "interchange/contact_fields.h"
 
 namespace kavel::interchange {
@@ -8,35 +10,54 @@ namespace {
 constexpr std::string_view kMemo1Label = "メモ１：";
 constexpr std::string_view kMemo2Label = "メモ２：";
 
-std::string Escape(std::string_view text, std::string_view specials)
+// What a text value escapes (`separators`) and what a URI value escapes.
+struct EscapedBytes {
+    std::array<bool, 256> text{};
+    std::array<bool, 256> uri{};
+    constexpr EscapedBytes()
+    {
+        for (const unsigned char c : {'\\', '\r', '\n'})
+            text[c] = uri[c] = true;
+        text[','] = text[';'] = true;
+    }
+};
+constexpr EscapedBytes kEscaped;
+
+// A backslash is always escaped; `separators` escapes commas and semicolons
+// too. Called for every field of every card, so the runs between specials
+// are copied whole.
+void AppendEscaped(std::string& out, std::string_view text, bool separators)
 {
-    std::string escaped;
-    escaped.reserve(text.size() + 8);
+    const std::array<bool, 256>& special = separators ? kEscaped.text : kEscaped.uri;
+    std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!special[static_cast<unsigned char>(c)])
+            continue;
+        out.append(text.substr(run, i - run));
         if (c == '\r' || c == '\n') {
-            escaped += "\\n";
+            out += "\\n";
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else {
-            if (specials.find(c) != std::string_view::npos)
-                escaped += '\\';
-            escaped += c;
+            out += '\\';
+            out += c;
         }
+        run = i + 1;
     }
-    return escaped;
+    out.append(text.substr(run));
 }
 
 }  // namespace
 
-std::string EscapeText(std::string_view text)
+void AppendEscapedText(std::string& out, std::string_view text)
 {
-    return Escape(text, "\\,;");
+    AppendEscaped(out, text, true);
 }
 
-std::string EscapeUri(std::string_view text)
+void AppendEscapedUri(std::string& out, std::string_view text)
 {
-    return Escape(text, "\\");
+    AppendEscaped(out, text, false);
 }
 
 std::string UnescapeText(std::string_view text)
@@ -79,9 +100,8 @@ std::vector<std::string> SplitValue(std::string_view raw, char separator)
     return pieces;
 }
 
-std::string EncodeParamValue(std::string_view text)
+void AppendEncodedParamValue(std::string& encoded, std::string_view text)
 {
-    std::string encoded;
     for (std::size_t i = 0; i < text.size(); ++i) {
         switch (text[i]) {
         case '^': encoded += "^^"; break;
@@ -95,7 +115,6 @@ std::string EncodeParamValue(std::string_view text)
         default: encoded += text[i]; break;
         }
     }
-    return encoded;
 }
 
 std::string DecodeParamValue(std::string_view text)

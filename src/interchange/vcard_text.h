@@ -10,12 +10,12 @@
 
 namespace kavel::interchange {
 
-// A text value: backslash, comma and semicolon escaped with a backslash,
-// every line break (CR LF, CR, LF) written as \n.
-std::string EscapeText(std::string_view text);
-// A URI value (URL): only backslash and line breaks escaped, so that the
-// commas and semicolons of an address stay as other programs expect them.
-std::string EscapeUri(std::string_view text);
+// Appends a text value: backslash, comma and semicolon escaped with a
+// backslash, every line break (CR LF, CR, LF) written as \n.
+void AppendEscapedText(std::string& out, std::string_view text);
+// Appends a URI value (URL): only backslash and line breaks escaped, so that
+// the commas and semicolons of an address stay as other programs expect them.
+void AppendEscapedUri(std::string& out, std::string_view text);
 
 // \n and \N become LF, \, \; and \\ their character; a backslash before
 // anything else stays as it is.
@@ -26,7 +26,7 @@ std::string UnescapeText(std::string_view text);
 std::vector<std::string> SplitValue(std::string_view raw, char separator);
 
 // A parameter value: ^ as ^^, a line break as ^n, a double quote as ^'.
-std::string EncodeParamValue(std::string_view text);
+void AppendEncodedParamValue(std::string& out, std::string_view text);
 std::string DecodeParamValue(std::string_view text);
 
 // The NOTE of a person with a memo 1 or memo 2 starts with them, one line

@@ -35,20 +35,49 @@ void AppendFolded(std::string& out, std::string_view line)
     out += "\r\n";
 }
 
+// Composes each property line in one buffer that lives for all the cards,
+// then appends it folded.
 class CardWriter {
 public:
     explicit CardWriter(std::string& out) : m_out(out) {}
 
-    void Line(std::string_view line) { AppendFolded(m_out, line); }
+    CardWriter& Start(std::string_view nameAndParameters)
+    {
+        m_line.assign(nameAndParameters);
+        return *this;
+    }
+    CardWriter& Raw(std::string_view text)
+    {
+        m_line.append(text);
+        return *this;
+    }
+    CardWriter& Escaped(std::string_view text)
+    {
+        AppendEscapedText(m_line, text);
+        return *this;
+    }
+    CardWriter& EscapedUri(std::string_view text)
+    {
+        AppendEscapedUri(m_line, text);
+        return *this;
+    }
+    CardWriter& ParamValue(std::string_view text)
+    {
+        AppendEncodedParamValue(m_line, text);
+        return *this;
+    }
+    void End() { AppendFolded(m_out, m_line); }
 
+    // A property with a text value, left out when the value is empty.
     void Text(std::string_view name, std::string_view value)
     {
         if (!value.empty())
-            Line(std::string(name) + ':' + EscapeText(value));
+            Start(name).Raw(":").Escaped(value).End();
     }
 
 private:
     std::string& m_out;
+    std::string m_line;
 };
 
 std::string_view GenderValue(ContactSex sex)
@@ -60,34 +89,39 @@ std::string_view GenderValue(ContactSex sex)
     }
 }
 
-void WriteCard(std::string& out, const Contact& contact)
+void WriteCard(CardWriter& card, const Contact& contact)
 {
-    CardWriter card(out);
-    card.Line("BEGIN:VCARD");
-    card.Line("VERSION:4.0");
-    card.Line("FN:" + EscapeText(contact.name));
+    card.Start("BEGIN:VCARD").End();
+    card.Start("VERSION:4.0").End();
+    card.Start("FN:").Escaped(contact.name).End();
     if (!contact.name.empty()) {
         const NameParts parts = SplitName(contact.name);
-        card.Line("N:" + EscapeText(parts.family) + ';' + EscapeText(parts.given) + ";;;");
+        card.Start("N:").Escaped(parts.family).Raw(";").Escaped(parts.given).Raw(";;;").End();
     }
     card.Text("EMAIL", contact.mail);
     if (!contact.url.empty())
-        card.Line("URL:" + EscapeUri(contact.url));
+        card.Start("URL:").EscapedUri(contact.url).End();
     card.Text("TEL", contact.phone);
     if (!contact.address.empty())
-        card.Line("ADR;LABEL=\"" + EncodeParamValue(contact.address) + "\":;;" + EscapeText(contact.address)
-                  + ";;;;");
-    card.Text("NOTE", ComposeNote({contact.memo1, contact.memo2, contact.memoPage}));
+        card.Start("ADR;LABEL=\"").ParamValue(contact.address).Raw("\":;;").Escaped(contact.address).Raw(";;;;").End();
+    if (!contact.memo1.empty() || !contact.memo2.empty() || !contact.memoPage.empty())
+        card.Text("NOTE", ComposeNote({contact.memo1, contact.memo2, contact.memoPage}));
     card.Text("CATEGORIES", contact.group);
-    card.Line("GENDER:" + std::string(GenderValue(contact.sex)));
+    card.Start("GENDER:").Raw(GenderValue(contact.sex)).End();
     card.Text(kBloodTypeProperty, contact.bloodType);
     card.Text(kAgeProperty, contact.age);
     card.Text("UID", contact.code);
     for (const auto& [label, value] : contact.extras)
         if (!value.empty())
-            card.Line(std::string(kExtraProperty) + ';' + std::string(kExtraLabelParameter) + "=\""
-                  + EncodeParamValue(label) + "\":" + EscapeText(value));
-    card.Line("END:VCARD");
+            card.Start(kExtraProperty)
+                .Raw(";")
+                .Raw(kExtraLabelParameter)
+                .Raw("=\"")
+                .ParamValue(label)
+                .Raw("\":")
+                .Escaped(value)
+                .End();
+    card.Start("END:VCARD").End();
 }
 
 }  // namespace
@@ -95,8 +129,9 @@ void WriteCard(std::string& out, const Contact& contact)
 std::string WriteVCards(std::span<const Contact> contacts)
 {
     std::string out;
+    CardWriter card(out);
     for (const Contact& contact : contacts)
-        WriteCard(out, contact);
+        WriteCard(card, contact);
     return out;
 }
 

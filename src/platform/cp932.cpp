@@ -1,6 +1,9 @@
 #include "cp932.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <memory>
 #include <iconv.h>
 #include <stdexcept>
 #include <unordered_map>
@@ -147,6 +150,79 @@ std::string Convert(Converter& converter, std::string_view input, OnInvalid onIn
     return output;
 }
 
+// The UTF-8 of every CP932 character, asked of iconv once per lead byte as
+// texts meet it: a long decode becomes a lookup per character. CP932 keeps no
+// state between characters, so a character alone decodes as it does in any
+// text. One table per thread, as the converters.
+class DecodeTable {
+public:
+    // The UTF-8 of the character at `pos` and the bytes it takes; an empty
+    // text for bytes that do not decode.
+    std::pair<std::string_view, std::size_t> At(std::string_view text, std::size_t pos)
+    {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80)
+            return {text.substr(pos, 1), 1};
+        if (!IsLeadByte(lead))
+            return {Single(lead), 1};
+        if (pos + 1 == text.size())
+            return {{}, 1};
+        const auto trail = static_cast<unsigned char>(text[pos + 1]);
+        const Entry& entry = RowOf(lead)[trail];
+        if (entry.length == 0)
+            return {{}, CharLengthAt(text, pos)};
+        return {{entry.bytes, entry.length}, 2};
+    }
+
+private:
+    struct Entry {
+        char bytes[4];
+        unsigned char length = 0;
+    };
+    using Row = std::array<Entry, 256>;
+
+    static Entry Decode(std::string_view character)
+    {
+        Entry entry;
+        iconv_t cd = DecoderForThread().get();
+        char* in = const_cast<char*>(character.data());
+        std::size_t inLeft = character.size();
+        char* out = entry.bytes;
+        std::size_t outLeft = sizeof entry.bytes;
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0)
+            entry.length = static_cast<unsigned char>(out - entry.bytes);
+        return entry;
+    }
+
+    std::string_view Single(unsigned char byte)
+    {
+        Entry& entry = m_single[byte];
+        if (!m_singleKnown[byte]) {
+            const char character = static_cast<char>(byte);
+            entry = Decode({&character, 1});
+            m_singleKnown[byte] = true;
+        }
+        return {entry.bytes, entry.length};
+    }
+
+    const Row& RowOf(unsigned char lead)
+    {
+        std::unique_ptr<Row>& row = m_rows[lead];
+        if (!row) {
+            row = std::make_unique<Row>();
+            for (int trail = 0; trail < 256; ++trail) {
+                const char character[] = {static_cast<char>(lead), static_cast<char>(trail)};
+                (*row)[static_cast<std::size_t>(trail)] = Decode({character, 2});
+            }
+        }
+        return *row;
+    }
+
+    std::array<Entry, 256> m_single{};
+    std::array<bool, 256> m_singleKnown{};
+    std::array<std::unique_ptr<Row>, 256> m_rows;
+};
+
 // Characters that Japanese input methods produce in their JIS form, which CP932
 // keeps under its own look-alike: 〜 ‖ — − ¢ £ ¬ are stored as ～ ∥ ― － ￠ ￡ ￢.
 // Other characters must come back unchanged (so "¥" is refused rather than
@@ -233,10 +309,25 @@ std::string ToUtf8(std::string_view cp932)
 {
     if (IsAscii(cp932))
         return std::string(cp932);
-    return Convert(DecoderForThread(), cp932, [&](std::size_t pos, std::string& output) {
-        output.append(kReplacementUtf8);
-        return CharLengthAt(cp932, pos);
-    });
+    thread_local DecodeTable table;
+    // A byte becomes at most three bytes of UTF-8 (a half-width kana, or the
+    // replacement character); the text is made in a buffer kept for the next.
+    thread_local std::string buffer;
+    if (buffer.size() < cp932.size() * 3)
+        buffer.resize(cp932.size() * 3);
+    char* const start = buffer.data();
+    char* out = start;
+    for (std::size_t pos = 0; pos < cp932.size();) {
+        if (static_cast<unsigned char>(cp932[pos]) < 0x80) {
+            *out++ = cp932[pos++];
+            continue;
+        }
+        const auto [character, length] = table.At(cp932, pos);
+        const std::string_view written = character.empty() ? kReplacementUtf8 : character;
+        out = std::copy(written.begin(), written.end(), out);
+        pos += length;
+    }
+    return std::string(start, out);
 }
 
 Encoded FromUtf8(std::string_view utf8)

@@ -1,6 +1,7 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 namespace kavel::cp932 {
 namespace {
@@ -45,6 +46,44 @@ TEST(Cp932Codec, UndecodableBytesBecomeReplacementCharacters)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ToUtf8(c.bytes), c.utf8);
+    }
+}
+
+// What iconv makes of `bytes`, a sequence that does not convert becoming one
+// U+FFFD for the character it starts.
+std::string DecodedByIconv(std::string_view bytes)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string utf8;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        char* in = const_cast<char*>(bytes.data() + pos);
+        std::size_t inLeft = bytes.size() - pos;
+        char buffer[64];
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+        utf8.append(buffer, static_cast<std::size_t>(out - buffer));
+        pos = bytes.size() - inLeft;
+        if (result == static_cast<std::size_t>(-1)) {
+            utf8 += "\xEF\xBF\xBD";
+            pos += CharLengthAt(bytes, pos);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return utf8;
+}
+
+TEST(Cp932Codec, DecodesEveryOneAndTwoByteSequenceAsIconvDoes)
+{
+    for (int first = 0x80; first < 0x100; ++first) {
+        const std::string alone(1, static_cast<char>(first));
+        ASSERT_EQ(ToUtf8(alone), DecodedByIconv(alone)) << first;
+        for (int second = 0; second < 0x100; ++second) {
+            const std::string pair = {static_cast<char>(first), static_cast<char>(second), 'x'};
+            ASSERT_EQ(ToUtf8(pair), DecodedByIconv(pair)) << first << " " << second;
+        }
     }
 }
 
