@@ -610,11 +610,18 @@ void WriteStringOrRaise(const std::filesystem::path& path, std::string_view sect
 void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view section,
                          std::span<const std::pair<std::string_view, std::string_view>> entries)
 {
-    section = TrimSpaces(section);
-    if (!IsSafeSectionName(section))
-        throw FileError(path, kUnsafeNameText);
+    std::vector<Entry> sectionEntries;
+    sectionEntries.reserve(entries.size());
     for (const auto& [key, value] : entries)
-        if (!IsSafeKeyName(TrimSpaces(key)) || HasLineBreak(value))
+        sectionEntries.push_back({section, key, value});
+    WriteEntriesOrRaise(path, sectionEntries);
+}
+
+void WriteEntriesOrRaise(const std::filesystem::path& path, std::span<const Entry> entries)
+{
+    for (const Entry& entry : entries)
+        if (!IsSafeSectionName(TrimSpaces(entry.section)) || !IsSafeKeyName(TrimSpaces(entry.key))
+            || HasLineBreak(entry.value))
             throw FileError(path, kUnsafeNameText);
 
     FileForEdit current = ReadForEdit(path);
@@ -622,8 +629,9 @@ void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view sec
         throw FileError(path, ErrnoText(current.error));
     // A missing file is written as an empty one would be.
     std::string updated = current.bytes;
-    for (const auto& [key, value] : entries)
-        updated = WithEntry(ParsedFile(std::move(updated)), section, TrimSpaces(key), value);
+    for (const Entry& entry : entries)
+        updated = WithEntry(ParsedFile(std::move(updated)), TrimSpaces(entry.section), TrimSpaces(entry.key),
+                            entry.value);
     // Storing what the file already holds is no write, even when it is read-only.
     if (current.state != FileState::Missing && updated == current.bytes)
         return;
