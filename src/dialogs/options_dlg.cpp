@@ -84,10 +84,10 @@ void COptionsDlg::OnOK()
 {
     bool paneChanged = false;
     try {
-        WriteDoubleClickAction(m_editUser->isChecked()   ? DoubleClickAction::EditUser
-                               : m_sendMail->isChecked() ? DoubleClickAction::SendMail
-                                                         : DoubleClickAction::OpenUrl);
-        paneChanged = StoreInfoPaneShown(m_showPane->isChecked());
+        paneChanged = StoreOptions(m_editUser->isChecked()   ? DoubleClickAction::EditUser
+                                   : m_sendMail->isChecked() ? DoubleClickAction::SendMail
+                                                             : DoubleClickAction::OpenUrl,
+                                   m_showPane->isChecked());
     } catch (const FileError& error) {
         ShowFileError(this, error);
         return;

@@ -1,6 +1,7 @@
 #include "dialogs/options_dlg.h"
 
 #include "dialog_fixture.h"
+#include "support/file_replacements.h"
 
 #include <string>
 #include <vector>
@@ -63,19 +64,20 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
         std::vector<int> clicks;
         const char* stored;
         bool message;
+        int replacements;  // of kavel.ini: both keys go in one
     };
     const Case cases[] = {
         {"only the click", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kSendMail},
-         "[list]\r\nclick=1\r\n[user]\r\npane=0\r\n", false},
+         "[list]\r\nclick=1\r\n[user]\r\npane=0\r\n", false, 1},
         {"the pane set and cleared again", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kShowPane, kShowPane},
-         "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", false},
+         "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", false, 0},
         {"a pane of 5 untouched", "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", {},
-         "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", false},
-        {"a click of 7", "[list]\r\nclick=7\r\n", {}, "[list]\r\nclick=2\r\n", false},
+         "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", false, 0},
+        {"a click of 7", "[list]\r\nclick=7\r\n", {}, "[list]\r\nclick=2\r\n", false, 1},
         {"the pane cleared", "[list]\r\nclick=0\r\n", {kShowPane, kEditUser},
-         "[list]\r\nclick=0\r\n[user]\r\npane=1\r\n", true},
+         "[list]\r\nclick=0\r\n[user]\r\npane=1\r\n", true, 1},
         {"a pane of 5 set", "[user]\r\npane=5\r\n", {kShowPane, kOpenUrl},
-         "[user]\r\npane=0\r\n[list]\r\nclick=2\r\n", true},
+         "[user]\r\npane=0\r\n[list]\r\nclick=2\r\n", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,9 +87,11 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
         if (c.message)
             dialogs.nextAnswers.push_back(MessageAnswer::Ok);
         dialogs.messages.clear();
+        test::FileReplacements replacements(folder.path(), "kavel.ini");
         Click(*dialog, kOk);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(Read("kavel.ini"), c.stored);
+        EXPECT_EQ(replacements.Count(), c.replacements);
         ASSERT_EQ(dialogs.messages.size(), c.message ? 1U : 0U);
         if (c.message) {
             EXPECT_EQ(dialogs.messages[0].text, "設定の変更は次回起動時から有効になります。");
