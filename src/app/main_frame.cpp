@@ -326,12 +326,10 @@ void CMainFrame::SavePlacement()
     if (isMinimized() || isMaximized())
         return;
     const QPoint origin = pos();
-    WriteWindowPlacement({origin.x(), origin.y(), origin.x() + width(), origin.y() + height()});
     // The sizes the user last chose, or those read at start: the panes may
     // be squeezed by a smaller window without the user moving a splitter.
-    WriteTreeWidth(m_paneSizes.treeWidth);
-    if (!m_bNoInfoPane)
-        WriteUpperHeight(m_paneSizes.upperHeight);
+    WriteWindowSettings({origin.x(), origin.y(), origin.x() + width(), origin.y() + height()}, m_paneSizes,
+                        !m_bNoInfoPane);
 }
 
 void CMainFrame::SetTitleText(const std::string& cp932)
@@ -674,10 +672,16 @@ bool CMainFrame::RunExitSteps()
         return false;
     }
     m_tray->Remove();
-    SavePlacement();
+    // The window's settings are no part of the book: a failure to save them
+    // is reported, and the program ends all the same.
+    try {
+        SavePlacement();
+        m_list->SaveColumnWidths();
+    } catch (const FileError& error) {
+        ShowFileError(this, error);
+    }
     m_tree->DeleteImageList();
     m_list->DeleteImageList();
-    m_list->SaveColumnWidths();
     m_exited = true;
     return true;
 }
