@@ -305,7 +305,8 @@ void CMainFrame::InitialUpdate()
 
 void CMainFrame::OnGroupSelected()
 {
-    m_list->SaveColumnWidths();
+    // The list shows the group even when its widths could not be saved.
+    RunGuarded([this] { m_list->SaveColumnWidths(); });
     m_list->FillList(false);
 }
 
