@@ -96,9 +96,16 @@ int ReadUserSheetPage()
     return page >= 0 && page < kUserSheetPages ? page : 0;
 }
 
-void WriteUserSheetPage(int page)
+std::optional<FileError> WriteUserSheetPage(int page)
 {
-    ProfileWriteInt(kSettingsFile, "user", "page", page);
+    const std::string value = NumberToText(page);
+    const profile::Entry entry[] = {{"user", "page", value}};
+    try {
+        ProfileWriteEntries(kSettingsFile, entry);
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace kavel

@@ -4,7 +4,10 @@
 // built from the column titles, the full-width comma that keeps a field from
 // breaking its record, and the page the editor opens on.
 
+#include "platform/file_error.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +39,9 @@ inline constexpr int kUserSheetPages = 3;
 // [user] page of kavel.ini: 0 basic, 1 memo, 2 shortcuts. A value outside
 // them, which only an edited file can hold, opens the basic page.
 int ReadUserSheetPage();
-// A preference like the column widths: a failure to write it is ignored.
-void WriteUserSheetPage(int page);
+// Writes the page. The editor stores it while it closes, even on Cancel,
+// where nothing may be raised, so a failure comes back as the FileError
+// naming the file and the reason, for the editor to show.
+std::optional<FileError> WriteUserSheetPage(int page);
 
 }  // namespace kavel

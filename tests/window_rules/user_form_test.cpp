@@ -62,7 +62,7 @@ TEST_F(UserForm, StartPageOutsideTheThreeOpensTheBasicPage)
         Write("kavel.ini", stored.empty() ? std::string() : "[user]\r\npage=" + stored + "\r\n");
         EXPECT_EQ(ReadUserSheetPage(), page);
     }
-    WriteUserSheetPage(1);
+    EXPECT_FALSE(WriteUserSheetPage(1).has_value());
     EXPECT_EQ(Read("kavel.ini"), "[user]\r\npage=1\r\n");
 }
 
