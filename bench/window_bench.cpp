@@ -12,7 +12,9 @@
 #include "app/kavel_app.h"
 #include "app/main_frame.h"
 #include "app/shown_list.h"
-#include "export/display_data_exporter.h"
+#include "export/csv_writer.h"
+#include "export/page_writer.h"
+#include "export/vcard_file_writer.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
 #include "views/user_list_model.h"
@@ -200,13 +202,12 @@ void BM_ExportEverybody(benchmark::State& state)
     const std::string kind = kinds[state.range(1)];
     const std::string path = LargeAddressBook::Get(static_cast<int>(state.range(0))).folder() + "/export." + kind;
     for (auto _ : state) {
-        kavel::CDisplayDataExporter exporter;
         if (kind == "csv")
-            exporter.WriteCsv(shown, path, progress);
+            kavel::WriteCsv(shown, path, progress);
         else if (kind == "vcf")
-            exporter.WriteVCard(shown, path, progress);
+            kavel::WriteVCard(shown, path, progress);
         else
-            exporter.WriteHtml(shown, path, progress);
+            kavel::WriteHtml(shown, path, progress);
     }
     state.SetLabel(kind);
 }
