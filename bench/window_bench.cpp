@@ -17,6 +17,8 @@
 #include "export/vcard_file_writer.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
+#include "editor/user_sheet_controls.h"
+#include "window_rules/user_form.h"
 #include "views/user_list_model.h"
 #include "window_rules/resource_ids.h"
 #include "views/left_view.h"
@@ -158,9 +160,9 @@ void RunEditorCommand(kavel::CMainFrame& frame, int command, const QString& type
         auto* sheet = qobject_cast<kavel::CUserSheet*>(QApplication::activeModalWidget());
         if (sheet == nullptr)
             std::abort();
-        QLineEdit* age = sheet->findChild<QLineEdit*>("1021");
+        QLineEdit* age = sheet->findChild<QLineEdit*>(QString::number(kavel::id::basic_page::kAgeEdit));
         age->setText(age->text() + typed);
-        sheet->findChild<QAbstractButton*>("1")->click();
+        sheet->findChild<QAbstractButton*>(QString::number(kavel::id::user_sheet::kOkButton))->click();
     });
     frame.OnCommand(command);
 }

@@ -9,13 +9,6 @@
 namespace kavel {
 namespace {
 
-constexpr int kEditUser = 1053;
-constexpr int kOpenUrl = 1054;
-constexpr int kSendMail = 1055;
-constexpr int kShowPane = 1103;
-constexpr int kCancel = 1050;
-constexpr int kOk = 1051;
-
 class OptionsDialog : public test::DialogTest {
 protected:
     void SetUp() override
@@ -42,17 +35,17 @@ TEST_F(OptionsDialog, ShowsTheStoredChoices)
         bool paneShown;
     };
     const Case cases[] = {
-        {"", kEditUser, true},
-        {"[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", kEditUser, true},
-        {"[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", kSendMail, false},
-        {"[list]\r\nclick=2\r\n", kOpenUrl, true},
-        {"[list]\r\nclick=7\r\n[user]\r\npane=5\r\n", kOpenUrl, false},
+        {"", COptionsDlg::kEditUserRadio, true},
+        {"[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", COptionsDlg::kEditUserRadio, true},
+        {"[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", COptionsDlg::kSendMailRadio, false},
+        {"[list]\r\nclick=2\r\n", COptionsDlg::kOpenUrlRadio, true},
+        {"[list]\r\nclick=7\r\n[user]\r\npane=5\r\n", COptionsDlg::kOpenUrlRadio, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         Reopen(c.settings);
         EXPECT_TRUE(Checked(*dialog, c.radio));
-        EXPECT_EQ(Checked(*dialog, kShowPane), c.paneShown);
+        EXPECT_EQ(Checked(*dialog, COptionsDlg::kShowPaneCheck), c.paneShown);
     }
 }
 
@@ -67,16 +60,16 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
         int replacements;  // of kavel.ini: both keys go in one
     };
     const Case cases[] = {
-        {"only the click", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kSendMail},
+        {"only the click", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {COptionsDlg::kSendMailRadio},
          "[list]\r\nclick=1\r\n[user]\r\npane=0\r\n", false, 1},
-        {"the pane set and cleared again", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kShowPane, kShowPane},
+        {"the pane set and cleared again", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {COptionsDlg::kShowPaneCheck, COptionsDlg::kShowPaneCheck},
          "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", false, 0},
         {"a pane of 5 untouched", "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", {},
          "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", false, 0},
         {"a click of 7", "[list]\r\nclick=7\r\n", {}, "[list]\r\nclick=2\r\n", false, 1},
-        {"the pane cleared", "[list]\r\nclick=0\r\n", {kShowPane, kEditUser},
+        {"the pane cleared", "[list]\r\nclick=0\r\n", {COptionsDlg::kShowPaneCheck, COptionsDlg::kEditUserRadio},
          "[list]\r\nclick=0\r\n[user]\r\npane=1\r\n", true, 1},
-        {"a pane of 5 set", "[user]\r\npane=5\r\n", {kShowPane, kOpenUrl},
+        {"a pane of 5 set", "[user]\r\npane=5\r\n", {COptionsDlg::kShowPaneCheck, COptionsDlg::kOpenUrlRadio},
          "[user]\r\npane=0\r\n[list]\r\nclick=2\r\n", true, 1},
     };
     for (const Case& c : cases) {
@@ -88,7 +81,7 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
             dialogs.nextAnswers.push_back(MessageAnswer::Ok);
         dialogs.messages.clear();
         test::FileReplacements replacements(folder.path(), "kavel.ini");
-        Click(*dialog, kOk);
+        Click(*dialog, COptionsDlg::kOkButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(Read("kavel.ini"), c.stored);
         EXPECT_EQ(replacements.Count(), c.replacements);
@@ -103,7 +96,7 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
 
 TEST_F(OptionsDialog, EnterPressesOk)
 {
-    Click(*dialog, kSendMail);
+    Click(*dialog, COptionsDlg::kSendMailRadio);
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     EXPECT_EQ(Read("kavel.ini"), "[list]\r\nclick=1\r\n");
 }
@@ -112,12 +105,12 @@ TEST_F(OptionsDialog, CancelAndEscapeWriteNothing)
 {
     const std::string settings = "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n";
     Reopen(settings);
-    Click(*dialog, kOpenUrl);
-    Click(*dialog, kShowPane);
-    Click(*dialog, kCancel);
+    Click(*dialog, COptionsDlg::kOpenUrlRadio);
+    Click(*dialog, COptionsDlg::kShowPaneCheck);
+    Click(*dialog, COptionsDlg::kCancelButton);
     EXPECT_FALSE(dialog->isVisible());
     SetUp();
-    Click(*dialog, kSendMail);
+    Click(*dialog, COptionsDlg::kSendMailRadio);
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Read("kavel.ini"), settings);
