@@ -12,9 +12,13 @@
 #include "app/kavel_app.h"
 #include "app/main_frame.h"
 #include "app/shown_list.h"
-#include "export/display_data_exporter.h"
+#include "export/csv_writer.h"
+#include "export/page_writer.h"
+#include "export/vcard_file_writer.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
+#include "editor/user_sheet_controls.h"
+#include "window_rules/user_form.h"
 #include "views/user_list_model.h"
 #include "window_rules/resource_ids.h"
 #include "views/left_view.h"
@@ -156,9 +160,9 @@ void RunEditorCommand(kavel::CMainFrame& frame, int command, const QString& type
         auto* sheet = qobject_cast<kavel::CUserSheet*>(QApplication::activeModalWidget());
         if (sheet == nullptr)
             std::abort();
-        QLineEdit* age = sheet->findChild<QLineEdit*>("1021");
+        QLineEdit* age = sheet->findChild<QLineEdit*>(QString::number(kavel::id::basic_page::kAgeEdit));
         age->setText(age->text() + typed);
-        sheet->findChild<QAbstractButton*>("1")->click();
+        sheet->findChild<QAbstractButton*>(QString::number(kavel::id::user_sheet::kOkButton))->click();
     });
     frame.OnCommand(command);
 }
@@ -200,13 +204,12 @@ void BM_ExportEverybody(benchmark::State& state)
     const std::string kind = kinds[state.range(1)];
     const std::string path = LargeAddressBook::Get(static_cast<int>(state.range(0))).folder() + "/export." + kind;
     for (auto _ : state) {
-        kavel::CDisplayDataExporter exporter;
         if (kind == "csv")
-            exporter.WriteCsv(shown, path, progress);
+            kavel::WriteCsv(shown, path, progress);
         else if (kind == "vcf")
-            exporter.WriteVCard(shown, path, progress);
+            kavel::WriteVCard(shown, path, progress);
         else
-            exporter.WriteHtml(shown, path, progress);
+            kavel::WriteHtml(shown, path, progress);
     }
     state.SetLabel(kind);
 }

@@ -114,8 +114,15 @@ bool CKavelApp::InitInstance()
     // Signals that arrive while the window is built wait for the event loop.
     m_exitSignals = std::make_unique<ExitSignals>();
     m_doc = std::make_unique<CKavelDoc>();
-    if (!LoadAddressBook(*m_doc))
+    try {
+        if (!LoadAddressBook(*m_doc))
+            return false;
+    } catch (const FileError& error) {
+        // A file the load had to write, such as the first start's settings,
+        // could not be: nothing has been shown yet, and nothing is saved.
+        ShowFileError(nullptr, error);
         return false;
+    }
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_frame->InitialUpdate();
     m_frame->show();

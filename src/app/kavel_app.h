@@ -32,9 +32,9 @@ public:
     ~CKavelApp() override;
 
     // Builds and shows the main window. False when another copy runs (the
-    // program then ends at once, showing and writing nothing) or when the
-    // address book cannot be read (the program ends after saying why,
-    // writing nothing).
+    // program then ends at once, showing and writing nothing), or when the
+    // address book cannot be read or the first start's settings cannot be
+    // written (the program ends after saying why, writing nothing).
     bool InitInstance();
 
     CMainFrame* MainFrame() const { return m_frame.get(); }

@@ -9,11 +9,11 @@
 #include "app/tray_icon.h"
 #include "dialogs/contact_import.h"
 #include "dialogs/display_columns_dlg.h"
+#include "dialogs/display_data_exporter.h"
 #include "dialogs/options_dlg.h"
 #include "dialogs/search_dlg.h"
 #include "document/kavel_doc.h"
 #include "editor/user_sheet.h"
-#include "export/display_data_exporter.h"
 #include "platform/file_error.h"
 #include "platform/gui/artwork.h"
 #include "platform/gui/dialogs.h"
@@ -305,7 +305,8 @@ void CMainFrame::InitialUpdate()
 
 void CMainFrame::OnGroupSelected()
 {
-    m_list->SaveColumnWidths();
+    // The list shows the group even when its widths could not be saved.
+    RunGuarded([this] { m_list->SaveColumnWidths(); });
     m_list->FillList(false);
 }
 
@@ -326,12 +327,10 @@ void CMainFrame::SavePlacement()
     if (isMinimized() || isMaximized())
         return;
     const QPoint origin = pos();
-    WriteWindowPlacement({origin.x(), origin.y(), origin.x() + width(), origin.y() + height()});
     // The sizes the user last chose, or those read at start: the panes may
     // be squeezed by a smaller window without the user moving a splitter.
-    WriteTreeWidth(m_paneSizes.treeWidth);
-    if (!m_bNoInfoPane)
-        WriteUpperHeight(m_paneSizes.upperHeight);
+    WriteWindowSettings({origin.x(), origin.y(), origin.x() + width(), origin.y() + height()}, m_paneSizes,
+                        !m_bNoInfoPane);
 }
 
 void CMainFrame::SetTitleText(const std::string& cp932)
@@ -670,10 +669,16 @@ bool CMainFrame::RunExitSteps()
         return false;
     }
     m_tray->Remove();
-    SavePlacement();
+    // The window's settings are no part of the book: a failure to save them
+    // is reported, and the program ends all the same.
+    try {
+        SavePlacement();
+        m_list->SaveColumnWidths();
+    } catch (const FileError& error) {
+        ShowFileError(this, error);
+    }
     m_tree->DeleteImageList();
     m_list->DeleteImageList();
-    m_list->SaveColumnWidths();
     m_exited = true;
     return true;
 }

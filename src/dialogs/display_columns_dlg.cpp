@@ -20,13 +20,6 @@ namespace kavel {
 
 namespace {
 
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 2;
-constexpr int kColumnList = 1008;
-constexpr int kTitleEdit = 1009;
-constexpr int kTitleLabel = 1010;
-constexpr int kUpButton = 1011;
-constexpr int kDownButton = 1012;
 constexpr int kEntryRole = Qt::UserRole;
 
 }  // namespace

@@ -22,6 +22,15 @@ class CDisplayColumnsDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // Controls, reachable by these numbers as object names.
+    static constexpr int kOkButton = 1;
+    static constexpr int kCancelButton = 2;
+    static constexpr int kColumnList = 1008;
+    static constexpr int kTitleEdit = 1009;
+    static constexpr int kTitleLabel = 1010;
+    static constexpr int kUpButton = 1011;
+    static constexpr int kDownButton = 1012;
+
     explicit CDisplayColumnsDlg(QWidget* parent = nullptr);
 
 private:

@@ -16,17 +16,6 @@
 
 namespace kavel {
 
-namespace {
-
-constexpr int kEditUserRadio = 1053;
-constexpr int kOpenUrlRadio = 1054;
-constexpr int kSendMailRadio = 1055;
-constexpr int kShowPaneCheck = 1103;
-constexpr int kCancelButton = 1050;
-constexpr int kOkButton = 1051;
-
-}  // namespace
-
 COptionsDlg::COptionsDlg(QWidget* parent)
     : QDialog(parent),
       m_editUser(Numbered(new QRadioButton("ユーザの編集    （データ編集ができるダイアログを表示します。）"), kEditUserRadio)),
@@ -84,10 +73,10 @@ void COptionsDlg::OnOK()
 {
     bool paneChanged = false;
     try {
-        WriteDoubleClickAction(m_editUser->isChecked()   ? DoubleClickAction::EditUser
-                               : m_sendMail->isChecked() ? DoubleClickAction::SendMail
-                                                         : DoubleClickAction::OpenUrl);
-        paneChanged = StoreInfoPaneShown(m_showPane->isChecked());
+        paneChanged = StoreOptions(m_editUser->isChecked()   ? DoubleClickAction::EditUser
+                                   : m_sendMail->isChecked() ? DoubleClickAction::SendMail
+                                                             : DoubleClickAction::OpenUrl,
+                                   m_showPane->isChecked());
     } catch (const FileError& error) {
         ShowFileError(this, error);
         return;

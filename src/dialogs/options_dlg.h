@@ -14,6 +14,14 @@ class COptionsDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // Controls, reachable by these numbers as object names.
+    static constexpr int kEditUserRadio = 1053;
+    static constexpr int kOpenUrlRadio = 1054;
+    static constexpr int kSendMailRadio = 1055;
+    static constexpr int kShowPaneCheck = 1103;
+    static constexpr int kCancelButton = 1050;
+    static constexpr int kOkButton = 1051;
+
     explicit COptionsDlg(QWidget* parent = nullptr);
 
 private:

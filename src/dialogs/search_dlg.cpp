@@ -21,11 +21,6 @@ namespace kavel {
 
 namespace {
 
-constexpr int kFindNextButton = 1042;
-constexpr int kFindPreviousButton = 1043;
-constexpr int kTextEdit = 1044;
-constexpr int kTargetList = 1045;
-constexpr int kCloseButton = 1046;
 constexpr int kMaxSearchTextBytes = 200;
 
 // Keeps the window from drawing for the lifetime of the object.

@@ -21,6 +21,13 @@ class CSearchDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // Controls, reachable by these numbers as object names.
+    static constexpr int kFindNextButton = 1042;
+    static constexpr int kFindPreviousButton = 1043;
+    static constexpr int kTextEdit = 1044;
+    static constexpr int kTargetList = 1045;
+    static constexpr int kCloseButton = 1046;
+
     CSearchDlg(SearchHost& host, QWidget* parent = nullptr);
 
 private:

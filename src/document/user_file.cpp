@@ -160,17 +160,21 @@ void RunFirstRunSetup()
 {
     if (ProfileReadInt(kSettingsFile, "app", "run", 0) != 0)
         return;
-    ProfileWriteInt(kSettingsFile, "app", "run", 1);
-
     // Caption, display position, shown flag and width of each column.
     static constexpr const char* kRest[] = {",0,1,100", ",1,1,100", ",4,0,100", ",3,0,100",
                                             ",2,0,100", ",6,1,100", ",5,1,100", ",7,1,100",
                                             ",8,1,100", ",9,1,100", ",10,1,100"};
+    std::vector<std::pair<std::string, std::string>> titles;
     for (int field = 1; field <= 11; ++field)
-        ProfileWriteString(kSettingsFile, "list", "title" + std::to_string(field),
-                           DefaultFieldTitle(field) + kRest[field - 1]);
-    ProfileWriteInt(kSettingsFile, "list", "click", 0);
-    ProfileWriteInt(kSettingsFile, "app", "verion", 2);
+        titles.emplace_back("title" + std::to_string(field), DefaultFieldTitle(field) + kRest[field - 1]);
+    // One replacement: a start that ends midway leaves run 0 and does it all
+    // again.
+    std::vector<profile::Entry> entries = {{"app", "run", "1"}};
+    for (const auto& [key, value] : titles)
+        entries.push_back({"list", key, value});
+    entries.push_back({"list", "click", "0"});
+    entries.push_back({"app", "verion", "2"});
+    ProfileWriteEntries(kSettingsFile, entries);
 }
 
 }  // namespace kavel

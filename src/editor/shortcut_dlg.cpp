@@ -20,12 +20,6 @@ namespace kavel {
 
 namespace {
 
-constexpr int kNameEdit = 1084;
-constexpr int kPathEdit = 1085;
-constexpr int kBrowseButton = 1086;
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 2;
-
 // Where the file dialog starts: the folder of the target typed so far, or
 // the program's data folder.
 QString BrowseFolder(const std::string& target)

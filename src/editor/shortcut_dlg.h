@@ -18,6 +18,13 @@ class CShortcutDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // Controls, reachable by these numbers as object names.
+    static constexpr int kNameEdit = 1084;
+    static constexpr int kPathEdit = 1085;
+    static constexpr int kBrowseButton = 1086;
+    static constexpr int kOkButton = 1;
+    static constexpr int kCancelButton = 2;
+
     explicit CShortcutDlg(QWidget* parent = nullptr);
 
     // Set before exec(); OK sets the texts to what was typed (CP932).

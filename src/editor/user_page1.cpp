@@ -21,13 +21,7 @@ namespace kavel {
 
 namespace {
 
-constexpr int kGroupBox = 1017;
-constexpr int kBloodTypeBox = 1026;
-constexpr int kMaleButton = 1014;
-constexpr int kFemaleButton = 1015;
-constexpr int kUnknownSexButton = 1016;
-constexpr int kSexBox = 1041;
-constexpr int kDescription = 1027;
+using namespace id::basic_page;
 
 // The edit boxes and the texts of the person they show.
 struct TextControl {
@@ -37,14 +31,14 @@ struct TextControl {
 };
 
 constexpr std::array<TextControl, 8> kTextControls = {{
-    {1013, 1032, UserText::Name},
-    {1021, 1033, UserText::Age},
-    {1019, 1035, UserText::Mail},
-    {1018, 1036, UserText::Url},
-    {1022, 1037, UserText::Address},
-    {1023, 1038, UserText::Phone},
-    {1028, 1039, UserText::Memo1},
-    {1029, 1040, UserText::Memo2},
+    {kNameEdit, kNameLabel, UserText::Name},
+    {kAgeEdit, kAgeLabel, UserText::Age},
+    {kMailEdit, kMailLabel, UserText::Mail},
+    {kUrlEdit, kUrlLabel, UserText::Url},
+    {kAddressEdit, kAddressLabel, UserText::Address},
+    {kPhoneEdit, kPhoneLabel, UserText::Phone},
+    {kMemo1Edit, kMemo1Label, UserText::Memo1},
+    {kMemo2Edit, kMemo2Label, UserText::Memo2},
 }};
 
 const char* const kBloodTypes[] = {"不明", "A", "B", "O", "AB"};

@@ -1,6 +1,7 @@
 #include "editor/user_page2.h"
 
 #include "editor/shortcut_dlg.h"
+#include "editor/user_sheet_controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "storage/shell_ops.h"
@@ -17,12 +18,7 @@ namespace kavel {
 
 namespace {
 
-constexpr int kList = 1008;
-constexpr int kUpButton = 1011;
-constexpr int kDownButton = 1012;
-constexpr int kRegisterButton = 1083;
-constexpr int kChangeButton = 1082;
-constexpr int kDeleteButton = 1081;
+using namespace id::shortcut_page;
 
 // The CP932 bytes of a row's texts; the columns show them decoded.
 constexpr int kBytesRole = Qt::UserRole;

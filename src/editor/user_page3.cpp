@@ -1,5 +1,6 @@
 #include "editor/user_page3.h"
 
+#include "editor/user_sheet_controls.h"
 #include "platform/gui/cp932_input.h"
 #include "platform/gui/qt_text.h"
 
@@ -11,7 +12,7 @@ namespace kavel {
 
 namespace {
 
-constexpr int kMemoBox = 1104;
+using namespace id::memo_page;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "editor/user_page1.h"
 #include "editor/user_page2.h"
 #include "editor/user_page3.h"
+#include "editor/user_sheet_controls.h"
 #include "platform/file_error.h"
 #include "platform/gui/dialogs.h"
 #include "window_rules/user_form.h"
@@ -20,10 +21,7 @@ namespace {
 const char* const kAddCaption = "ユーザの追加";
 const char* const kTabTexts[] = {"基本情報", "メモ情報", "ショートカット情報"};
 
-// The button numbers of a property sheet.
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 2;
-constexpr int kApplyButton = 12321;
+using namespace id::user_sheet;
 
 }  // namespace
 

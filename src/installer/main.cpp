@@ -2,6 +2,7 @@
 // setup.INF describes, and removes the installation again.
 
 #include "installer/setup_main.h"
+#include "platform/file_error.h"
 #include "platform/gui/translations.h"
 #include "platform/gui/ui_font.h"
 #include "platform/single_instance.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    kavel::TreatFileSizeLimitAsError();
     // Taken before Qt removes the options it knows from argv.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::error_code error;

@@ -6,20 +6,11 @@
 
 namespace kavel::setup {
 
-std::size_t FindCharDbcs(std::string_view text, char ch)
-{
-    return cp932::FindSingleByteChar(text, ch);
-}
-
-bool IsInsideDbcsChar(std::string_view text, std::size_t pos)
-{
-    return cp932::IsTrailByteAt(text, pos);
-}
-
+// "/" (0x2F) is never the second byte of a double-byte character, so the
+// last byte alone tells.
 std::string AddBackslash(std::string path)
 {
-    const bool endsInSeparator = !path.empty() && path.back() == '/' && !IsInsideDbcsChar(path, path.size() - 1);
-    if (!endsInSeparator)
+    if (path.empty() || path.back() != '/')
         path.push_back('/');
     return path;
 }

@@ -2,21 +2,14 @@
 
 // Path text for the setup program. Names in the settings file are CP932 with
 // Windows backslashes; PathFromCp932 makes them native UTF-8 names with "/".
-// Every separator search steps over double-byte characters, so the 0x5C that
-// ends "ソ" (83 5C) is never taken for a backslash.
+// Separators in CP932 text are searched with cp932::FindSingleByteChar, which
+// steps over double-byte characters, so the 0x5C that ends "ソ" (83 5C) is
+// never taken for a backslash.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kavel::setup {
-
-// Position of the first single-byte `ch`, stepping over double-byte
-// characters; npos when there is none.
-std::size_t FindCharDbcs(std::string_view text, char ch);
-
-// True when the byte at `pos` is the second byte of a double-byte character.
-bool IsInsideDbcsChar(std::string_view text, std::size_t pos);
 
 // `path` ending in one "/": appended unless the last character already is one.
 std::string AddBackslash(std::string path);

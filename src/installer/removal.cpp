@@ -69,7 +69,7 @@ bool DeleteOneFileAt(const SetupState& g, int folderFd, const char* name, const 
 // with "gid", in any case.
 bool IsHelpIndex(std::string_view name)
 {
-    const std::size_t period = FindCharDbcs(name, '.');
+    const std::size_t period = cp932::FindSingleByteChar(name, '.');
     return period != std::string_view::npos && cp932::FoldAsciiCase(name.substr(period + 1, 3)) == "gid";
 }
 

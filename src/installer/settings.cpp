@@ -4,6 +4,7 @@
 #include "installer/path_text.h"
 #include "installer/registry_store.h"
 #include "installer/system_folders.h"
+#include "platform/cp932.h"
 #include "platform/native_path.h"
 #include "platform/profile_file.h"
 
@@ -145,13 +146,13 @@ bool ResolveFileEntry(SetupState& g, int i)
         return true;
     }
     const std::string value = ReadEntry(g, "Install", i);
-    const std::size_t comma = FindCharDbcs(value, ',');
+    const std::size_t comma = cp932::FindSingleByteChar(value, ',');
     if (comma == std::string::npos) {
         SetEntry(g, NativeName(value), g.g_szInstallDir, NativeName(value));
         return true;
     }
     const std::string_view destination = std::string_view(value).substr(comma + 1);
-    if (destination.size() >= 2 && destination[1] == '!' && !IsInsideDbcsChar(destination, 1)) {
+    if (destination.size() >= 2 && destination[1] == '!' && !cp932::IsTrailByteAt(destination, 1)) {
         const bool windows = destination[0] == 'W' || destination[0] == 'w';
         SetEntry(g, NativeName(value.substr(0, comma)), AddBackslash((windows ? WindowsDirectory() : SystemDirectory()).native()),
                  NativeName(destination.substr(2)));
@@ -164,14 +165,14 @@ bool ResolveFileEntry(SetupState& g, int i)
 void ResolveGroupEntry(SetupState& g, int i)
 {
     const std::string value = ReadEntry(g, "Group", i);
-    const std::size_t comma = FindCharDbcs(value, ',');
+    const std::size_t comma = cp932::FindSingleByteChar(value, ',');
     g.g_szEntryArguments.clear();
     if (comma == std::string::npos) {
         g.g_szEntryValue.clear();
         return;
     }
     std::string_view target = std::string_view(value).substr(comma + 1);
-    if (const std::size_t argumentsComma = FindCharDbcs(target, ','); argumentsComma != std::string_view::npos) {
+    if (const std::size_t argumentsComma = cp932::FindSingleByteChar(target, ','); argumentsComma != std::string_view::npos) {
         g.g_szEntryArguments = std::string(target.substr(argumentsComma + 1));
         target = target.substr(0, argumentsComma);
     }
@@ -188,9 +189,9 @@ std::optional<std::string> FolderOfUninstallString(std::string_view value)
     std::size_t end = std::string_view::npos;
     if (value.starts_with('"')) {
         value.remove_prefix(1);
-        end = FindCharDbcs(value, '"');
+        end = cp932::FindSingleByteChar(value, '"');
     } else {
-        end = FindCharDbcs(value, ' ');
+        end = cp932::FindSingleByteChar(value, ' ');
     }
     const std::string_view program = value.substr(0, end);
     const std::size_t slash = program.rfind('/');

@@ -1,6 +1,7 @@
 #include "file_error.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace kavel {
@@ -34,6 +35,11 @@ std::string ErrnoText(int error)
     default:
         return std::strerror(error);
     }
+}
+
+void TreatFileSizeLimitAsError()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace kavel

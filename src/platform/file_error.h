@@ -31,4 +31,9 @@ private:
 // A file refused because it lacks its write bit reads as EROFS.
 std::string ErrnoText(int error);
 
+// Makes a write past the file-size limit (ulimit -f) fail with EFBIG, to be
+// reported like any other failed write, instead of ending the process with
+// SIGXFSZ and whatever it held in memory. Called first thing at start.
+void TreatFileSizeLimitAsError();
+
 }  // namespace kavel

@@ -618,6 +618,16 @@ void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view sec
     ReplaceFileAtomically(path, edit.Bytes());
 }
 
+void WriteEntriesOrRaise(const std::filesystem::path& path, std::span<const Entry> entries)
+{
+    PendingEdit edit = PendingEdit::Read(path);
+    edit.WriteEntries(entries);
+    if (!edit.Changes())
+        return;
+    edit.RequireReplaceable();
+    ReplaceFileAtomically(path, edit.Bytes());
+}
+
 PendingEdit PendingEdit::Read(std::filesystem::path path)
 {
     FileForEdit current = ReadForEdit(path);
@@ -635,14 +645,22 @@ PendingEdit PendingEdit::Read(std::filesystem::path path)
 void PendingEdit::WriteStrings(std::string_view section,
                                std::span<const std::pair<std::string_view, std::string_view>> entries)
 {
-    section = TrimSpaces(section);
-    if (!IsSafeSectionName(section))
-        throw FileError(m_path, kUnsafeNameText);
+    std::vector<Entry> sectionEntries;
+    sectionEntries.reserve(entries.size());
     for (const auto& [key, value] : entries)
-        if (!IsSafeKeyName(TrimSpaces(key)) || HasLineBreak(value))
+        sectionEntries.push_back({section, key, value});
+    WriteEntries(sectionEntries);
+}
+
+void PendingEdit::WriteEntries(std::span<const Entry> entries)
+{
+    for (const Entry& entry : entries)
+        if (!IsSafeSectionName(TrimSpaces(entry.section)) || !IsSafeKeyName(TrimSpaces(entry.key))
+            || HasLineBreak(entry.value))
             throw FileError(m_path, kUnsafeNameText);
-    for (const auto& [key, value] : entries)
-        m_bytes = WithEntry(ParsedFile(std::move(m_bytes)), section, TrimSpaces(key), value);
+    for (const Entry& entry : entries)
+        m_bytes = WithEntry(ParsedFile(std::move(m_bytes)), TrimSpaces(entry.section), TrimSpaces(entry.key),
+                            entry.value);
 }
 
 bool PendingEdit::Changes() const

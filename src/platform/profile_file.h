@@ -77,6 +77,18 @@ void WriteStringOrRaise(const std::filesystem::path& path, std::string_view sect
                         std::string_view value);
 void WriteStringsOrRaise(const std::filesystem::path& path, std::string_view section,
                          std::span<const std::pair<std::string_view, std::string_view>> entries);
+
+// One key=value of a write that may span several sections.
+struct Entry {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+};
+// Writes the entries, in order and in whatever sections they name, with one
+// replacement of the file, so settings that belong together are kept or lost
+// together; nothing is written when any of them would be refused. Raises
+// FileError with the path and the reason.
+void WriteEntriesOrRaise(const std::filesystem::path& path, std::span<const Entry> entries);
 // Raises FileError when the existing file could not be replaced: it is
 // read-only, not a file or unreadable. A missing file passes.
 void RequireWritable(const std::filesystem::path& path);
@@ -93,6 +105,8 @@ public:
     // value that would inject lines; the bytes then stay as they were.
     void WriteStrings(std::string_view section,
                       std::span<const std::pair<std::string_view, std::string_view>> entries);
+    // As WriteEntriesOrRaise, on the bytes.
+    void WriteEntries(std::span<const Entry> entries);
 
     // False when the file already holds the bytes: storing them is no write.
     bool Changes() const;
@@ -109,6 +123,7 @@ private:
     bool m_exists = false;
     bool m_readOnly = false;
 };
+
 // Removes the first entry line of the key; true when nothing needed removing.
 bool DeleteKey(const std::filesystem::path& path, std::string_view section, std::string_view key);
 // Removes the section's header and entry lines, keeping its comment lines.

@@ -73,6 +73,11 @@ bool ProfileWriteInt(std::string_view file, std::string_view section, std::strin
     return ProfileWriteString(file, section, key, NumberToText(value));
 }
 
+void ProfileWriteEntries(std::string_view file, std::span<const profile::Entry> entries)
+{
+    profile::WriteEntriesOrRaise(ResolveProfilePath(file), entries);
+}
+
 std::string NumberToText(long number)
 {
     return std::to_string(number);

@@ -3,6 +3,8 @@
 // Files beside the program: the program folder, paths below it, the profile
 // files named relative to it, and folder and file creation.
 
+#include "platform/profile_file.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -40,6 +42,11 @@ bool ProfileWriteStrings(std::string_view file, std::string_view section,
                          std::span<const std::pair<std::string_view, std::string_view>> entries);
 bool ProfileWriteInt(std::string_view file, std::string_view section, std::string_view key,
                      std::int32_t value);
+// Writes the entries, of one section or several, with a single replacement of
+// the file. Raises FileError naming the file and the reason in Japanese; the
+// file then stays as it was. Every settings write of the program goes
+// through here, so each failure reaches the user with its reason.
+void ProfileWriteEntries(std::string_view file, std::span<const profile::Entry> entries);
 
 std::string NumberToText(long number);
 

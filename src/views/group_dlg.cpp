@@ -17,17 +17,6 @@
 
 namespace kavel {
 
-namespace {
-
-constexpr int kNameEdit = 1000;
-constexpr int kUrlEdit = 1001;
-constexpr int kMemoEdit = 1002;
-constexpr int kExplanation = 1003;
-constexpr int kOkButton = 1;
-constexpr int kCloseButton = 2;
-
-}  // namespace
-
 CGroupDlg::CGroupDlg(CKavelDoc& doc, QWidget* parent, std::optional<GroupRecord> group)
     : QDialog(parent), m_doc(doc), m_bEdit(group.has_value()), m_pGroup(std::move(group))
 {
@@ -44,9 +33,9 @@ void CGroupDlg::CreateControls()
         int maxBytes;
     };
     const Field fields[] = {
-        {kNameEdit, 1004, "グループ名(&G)：", kMaxGroupNameBytes},
-        {kUrlEdit, 1005, "URL(&U)：", kMaxGroupUrlBytes},
-        {kMemoEdit, 1006, "メモ(&M)：", kMaxGroupMemoBytes},
+        {kNameEdit, kNameLabel, "グループ名(&G)：", kMaxGroupNameBytes},
+        {kUrlEdit, kUrlLabel, "URL(&U)：", kMaxGroupUrlBytes},
+        {kMemoEdit, kMemoLabel, "メモ(&M)：", kMaxGroupMemoBytes},
     };
     auto* box = new QGroupBox("グループ情報");
     auto* grid = new QGridLayout(box);

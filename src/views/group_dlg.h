@@ -21,6 +21,17 @@ class CGroupDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // Controls, reachable by these numbers as object names.
+    static constexpr int kNameEdit = 1000;
+    static constexpr int kUrlEdit = 1001;
+    static constexpr int kMemoEdit = 1002;
+    static constexpr int kExplanation = 1003;
+    static constexpr int kNameLabel = 1004;
+    static constexpr int kUrlLabel = 1005;
+    static constexpr int kMemoLabel = 1006;
+    static constexpr int kOkButton = 1;
+    static constexpr int kCloseButton = 2;
+
     // No group: add mode. A group: edit mode for that group.
     CGroupDlg(CKavelDoc& doc, QWidget* parent, std::optional<GroupRecord> group = std::nullopt);
 

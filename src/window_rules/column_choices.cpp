@@ -2,7 +2,6 @@
 
 #include "document/field_titles.h"
 #include "document/user_file.h"
-#include "platform/file_error.h"
 #include "storage/program_files.h"
 #include "storage/records.h"
 #include "window_rules/list_columns.h"
@@ -65,9 +64,10 @@ void WriteColumnEntries(const std::vector<ColumnEntry>& rows)
         const ColumnSetting written{entry.text, std::to_string(row), entry.shown ? "1" : "0", stored.width};
         values.emplace_back(std::move(key), written.Compose());
     }
-    std::vector<std::pair<std::string_view, std::string_view>> entries(values.begin(), values.end());
-    if (!ProfileWriteStrings(kSettingsFile, "list", entries))
-        throw FileError(ResolveProfilePath(kSettingsFile), "表示項目を保存できませんでした。");
+    std::vector<profile::Entry> entries;
+    for (const auto& [key, value] : values)
+        entries.push_back({"list", key, value});
+    ProfileWriteEntries(kSettingsFile, entries);
 }
 
 }  // namespace kavel

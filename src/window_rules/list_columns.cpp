@@ -77,7 +77,10 @@ void SaveColumnWidth(std::string_view title, int width)
         if (setting.title != title)
             continue;
         setting.width = std::to_string(width);
-        ProfileWriteString(kSettingsFile, "list", TitleKey(number), setting.Compose());
+        const std::string key = TitleKey(number);
+        const std::string newValue = setting.Compose();
+        const profile::Entry entry[] = {{"list", key, newValue}};
+        ProfileWriteEntries(kSettingsFile, entry);
         return;
     }
 }

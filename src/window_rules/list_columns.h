@@ -37,7 +37,8 @@ struct ListColumn {
 std::vector<ListColumn> ReadListColumns(bool groupShown);
 
 // Writes `width` into the first titleN (1 to 11) whose title is `title`;
-// nothing when no entry has that title.
+// nothing when no entry has that title. Raises FileError when the file could
+// not be written.
 void SaveColumnWidth(std::string_view title, int width);
 
 // The label of field N (1 to 11): the title of [list] titleN, or the field's

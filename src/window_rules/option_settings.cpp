@@ -1,21 +1,13 @@
 #include "window_rules/option_settings.h"
 
 #include "document/user_file.h"
-#include "platform/file_error.h"
 #include "storage/program_files.h"
 #include "window_rules/window_settings.h"
 
+#include <string>
+#include <vector>
+
 namespace kavel {
-
-namespace {
-
-void WriteSetting(const char* section, const char* key, int value)
-{
-    if (!ProfileWriteInt(kSettingsFile, section, key, value))
-        throw FileError(ResolveProfilePath(kSettingsFile), "設定を保存できませんでした。");
-}
-
-}  // namespace
 
 DoubleClickAction ReadDoubleClickAction()
 {
@@ -29,17 +21,15 @@ DoubleClickAction ReadDoubleClickAction()
     }
 }
 
-void WriteDoubleClickAction(DoubleClickAction action)
+bool StoreOptions(DoubleClickAction action, bool infoPaneShown)
 {
-    WriteSetting("list", "click", static_cast<int>(action));
-}
-
-bool StoreInfoPaneShown(bool shown)
-{
-    if (shown == !ReadNoInfoPane())
-        return false;
-    WriteSetting("user", "pane", shown ? 0 : 1);
-    return true;
+    const std::string click = NumberToText(static_cast<int>(action));
+    const bool paneChanged = infoPaneShown == ReadNoInfoPane();
+    std::vector<profile::Entry> entries = {{"list", "click", click}};
+    if (paneChanged)
+        entries.push_back({"user", "pane", infoPaneShown ? "0" : "1"});
+    ProfileWriteEntries(kSettingsFile, entries);
+    return paneChanged;
 }
 
 }  // namespace kavel

@@ -10,12 +10,12 @@ enum class DoubleClickAction { EditUser = 0, SendMail = 1, OpenUrl = 2 };
 
 // 0 edits, 1 mails; any other stored value reads as OpenUrl.
 DoubleClickAction ReadDoubleClickAction();
-void WriteDoubleClickAction(DoubleClickAction action);
 
-// Writes [user] pane (0 shown, 1 not) only when `shown` differs from what the
-// file holds now, so a value such as 5 stays when the choice is unchanged.
-// True when the choice changed. Both writers raise FileError when the file
-// could not be written.
-bool StoreInfoPaneShown(bool shown);
+// Writes both choices with one replacement of the file, so they are kept or
+// lost together: [list] click, and [user] pane (0 shown, 1 not) only when
+// `infoPaneShown` differs from what the file holds now, so a value such as 5
+// stays when the choice is unchanged. True when the pane choice changed.
+// Raises FileError when the file could not be written.
+bool StoreOptions(DoubleClickAction action, bool infoPaneShown);
 
 }  // namespace kavel

@@ -18,18 +18,20 @@ struct LabelSlot {
     std::size_t maxBytes;
 };
 
+namespace controls = id::basic_page;
+
 constexpr std::array<LabelSlot, 11> kLabelSlots = {{
-    {1, 1032, 'H', 14},
-    {2, 1031, 'G', 10},
-    {3, 1036, 'P', 14},
-    {4, 1035, 'M', 14},
-    {5, 1041, 'O', 14},
-    {6, 1034, 'S', 6},
-    {7, 1033, 'B', 6},
-    {8, 1037, 'F', 14},
-    {9, 1038, 'T', 14},
-    {10, 1039, 'D', 14},
-    {11, 1040, 'E', 14},
+    {1, controls::kNameLabel, 'H', 14},
+    {2, controls::kGroupLabel, 'G', 10},
+    {3, controls::kUrlLabel, 'P', 14},
+    {4, controls::kMailLabel, 'M', 14},
+    {5, controls::kSexBox, 'O', 14},
+    {6, controls::kBloodTypeLabel, 'S', 6},
+    {7, controls::kAgeLabel, 'B', 6},
+    {8, controls::kAddressLabel, 'F', 14},
+    {9, controls::kPhoneLabel, 'T', 14},
+    {10, controls::kMemo1Label, 'D', 14},
+    {11, controls::kMemo2Label, 'E', 14},
 }};
 
 // The longest start of `text` of at most `maxBytes` bytes that ends between
@@ -96,9 +98,16 @@ int ReadUserSheetPage()
     return page >= 0 && page < kUserSheetPages ? page : 0;
 }
 
-void WriteUserSheetPage(int page)
+std::optional<FileError> WriteUserSheetPage(int page)
 {
-    ProfileWriteInt(kSettingsFile, "user", "page", page);
+    const std::string value = NumberToText(page);
+    const profile::Entry entry[] = {{"user", "page", value}};
+    try {
+        ProfileWriteEntries(kSettingsFile, entry);
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace kavel

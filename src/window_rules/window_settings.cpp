@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace kavel {
 
@@ -59,17 +60,6 @@ WindowPlacement ReadWindowPlacement()
     return placement;
 }
 
-void WriteWindowPlacement(const WindowPlacement& placement)
-{
-    const std::string top = std::to_string(placement.top);
-    const std::string left = std::to_string(placement.left);
-    const std::string bottom = std::to_string(placement.bottom);
-    const std::string right = std::to_string(placement.right);
-    const std::pair<std::string_view, std::string_view> keys[] = {
-        {"top", top}, {"left", left}, {"bottom", bottom}, {"right", right}};
-    ProfileWriteStrings(kSettingsFile, "window", keys);
-}
-
 std::optional<WindowPlacement> PlacementOnScreens(const WindowPlacement& remembered,
                                                   std::span<const ScreenArea> screens)
 {
@@ -91,14 +81,15 @@ PaneSizes ReadPaneSizes()
     return {ReadPaneSize("center"), ReadPaneSize("low")};
 }
 
-void WriteTreeWidth(int width)
+void WriteWindowSettings(const WindowPlacement& placement, const PaneSizes& sizes, bool withInfoPane)
 {
-    ProfileWriteInt(kSettingsFile, "window", "center", width);
-}
-
-void WriteUpperHeight(int height)
-{
-    ProfileWriteInt(kSettingsFile, "window", "low", height);
+    const std::string values[] = {NumberToText(placement.top),    NumberToText(placement.left),
+                                  NumberToText(placement.bottom), NumberToText(placement.right),
+                                  NumberToText(sizes.treeWidth),  NumberToText(sizes.upperHeight)};
+    const profile::Entry entries[] = {{"window", "top", values[0]},    {"window", "left", values[1]},
+                                      {"window", "bottom", values[2]}, {"window", "right", values[3]},
+                                      {"window", "center", values[4]}, {"window", "low", values[5]}};
+    ProfileWriteEntries(kSettingsFile, std::span(entries).first(withInfoPane ? 6 : 5));
 }
 
 bool ReadNoInfoPane()

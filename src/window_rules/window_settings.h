@@ -26,7 +26,6 @@ struct WindowPlacement {
 
 // A remembered placement that is out of range or has no area reads as none.
 WindowPlacement ReadWindowPlacement();
-void WriteWindowPlacement(const WindowPlacement& placement);
 
 // The part of one screen that windows may use (without panels and docks), in
 // screen pixels; right and bottom lie just outside, as in WindowPlacement.
@@ -51,8 +50,11 @@ struct PaneSizes {
 
 // Each size is kept within 0 and kPixelLimit.
 PaneSizes ReadPaneSizes();
-void WriteTreeWidth(int width);
-void WriteUpperHeight(int height);
+
+// Writes the placement and the pane sizes into [window] with one replacement
+// of the file; the upper height ([window] low) only for a window with the
+// information pane. Raises FileError when the file could not be written.
+void WriteWindowSettings(const WindowPlacement& placement, const PaneSizes& sizes, bool withInfoPane);
 
 // [user] pane: 0 shows the information pane, anything else leaves it out.
 bool ReadNoInfoPane();

@@ -73,8 +73,12 @@ TEST_F(ExportAndTray, CtrlSExportsAnEmptyListWhileTheMenuItemIsGreyed)
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
     EXPECT_TRUE(shell.opened.empty());
-    // The status bar is back to its texts.
-    EXPECT_EQ(frame->statusBar()->findChild<QProgressBar*>(), nullptr);
+    // The full bar stays in view a moment without holding up the window, and
+    // then the status bar is back to its texts.
+    const QProgressBar* bar = frame->statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusBar()->findChild<QProgressBar*>() == nullptr; }));
 }
 
 TEST_F(ExportAndTray, TheMenuExportsTheRowsInTheirShownOrderAndYesOpensTheFile)

@@ -17,11 +17,6 @@ namespace {
 
 using test::Sjis;
 
-constexpr int kNameEdit = 1000;
-constexpr int kUrlEdit = 1001;
-constexpr int kMemoEdit = 1002;
-constexpr int kExplanation = 1003;
-
 class GroupDialog : public test::WindowTest {
 protected:
     // The dialog as the frame opens it for the selected group, or to add.
@@ -58,7 +53,7 @@ protected:
     }
 
     // Enter in the name box presses the default button.
-    static void Confirm(const QWidget& dialog) { QTest::keyClick(Edit(dialog, kNameEdit), Qt::Key_Return); }
+    static void Confirm(const QWidget& dialog) { QTest::keyClick(Edit(dialog, CGroupDlg::kNameEdit), Qt::Key_Return); }
 
     std::vector<std::string> NodeLabels() const
     {
@@ -75,25 +70,25 @@ TEST_F(GroupDialog, AddsGroupsInARowIntoTheFirstFreeEntries)
     SelectGroup("work");
     const auto dialog = OpenDialog(false);
     EXPECT_EQ(dialog->windowTitle(), "グループの追加");
-    EXPECT_EQ(dialog->findChild<QLabel*>(QString::number(kExplanation))->text(),
+    EXPECT_EQ(dialog->findChild<QLabel*>(QString::number(CGroupDlg::kExplanation))->text(),
               "説明：追加するグループの情報を設定してください。");
-    EXPECT_EQ(dialog->findChild<QPushButton*>("1")->text(), "追加(&A)");
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QString::number(CGroupDlg::kOkButton))->text(), "追加(&A)");
 
-    Type(*dialog, kNameEdit, "友人");
-    Type(*dialog, kUrlEdit, "http://friends.example.jp/");
-    Type(*dialog, kMemoEdit, "古い友達");
+    Type(*dialog, CGroupDlg::kNameEdit, "友人");
+    Type(*dialog, CGroupDlg::kUrlEdit, "http://friends.example.jp/");
+    Type(*dialog, CGroupDlg::kMemoEdit, "古い友達");
     Confirm(*dialog);
     ASSERT_EQ(doc.Groups().size(), 4u);
     const std::string friends = doc.Groups().back().code;
     EXPECT_EQ(Read("kavel.ini"), std::string(test::kSampleSettings) + Sjis("name4=友人\r\n")
                                      + "url4=http://friends.example.jp/\r\n" + Sjis("memo4=古い友達\r\n")
                                      + "code4=" + friends + "\r\n");
-    for (const int control : {kNameEdit, kUrlEdit, kMemoEdit})
+    for (const int control : {CGroupDlg::kNameEdit, CGroupDlg::kUrlEdit, CGroupDlg::kMemoEdit})
         EXPECT_TRUE(Edit(*dialog, control)->text().isEmpty()) << control;
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(tree().IsRootSelected());
 
-    Type(*dialog, kNameEdit, "alpha");
+    Type(*dialog, CGroupDlg::kNameEdit, "alpha");
     Confirm(*dialog);
     ASSERT_EQ(doc.Groups().size(), 5u);
     const std::string alpha = doc.Groups().back().code;
@@ -110,7 +105,7 @@ TEST_F(GroupDialog, ReusesTheEntryThatADeletionLeftEmpty)
     Open();
     doc.DeleteGroup("gw");
     const auto dialog = OpenDialog(false);
-    Type(*dialog, kNameEdit, "new");
+    Type(*dialog, CGroupDlg::kNameEdit, "new");
     Confirm(*dialog);
     const GroupDirectory entries = GroupDirectory::Load();
     const GroupDirectory::Entry& entry = entries.At(3);
@@ -125,14 +120,14 @@ TEST_F(GroupDialog, EditsTheSelectedGroupInPlace)
     SelectGroup("club");
     const auto dialog = OpenDialog(true);
     EXPECT_EQ(dialog->windowTitle(), "グループの編集");
-    EXPECT_EQ(dialog->findChild<QLabel*>(QString::number(kExplanation))->text(),
+    EXPECT_EQ(dialog->findChild<QLabel*>(QString::number(CGroupDlg::kExplanation))->text(),
               "説明：編集するグループの情報を設定してください。");
-    EXPECT_EQ(dialog->findChild<QPushButton*>("1")->text(), "OK");
-    EXPECT_EQ(Edit(*dialog, kNameEdit)->text(), "club");
-    EXPECT_TRUE(Edit(*dialog, kUrlEdit)->text().isEmpty());
-    EXPECT_TRUE(Edit(*dialog, kMemoEdit)->text().isEmpty());
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QString::number(CGroupDlg::kOkButton))->text(), "OK");
+    EXPECT_EQ(Edit(*dialog, CGroupDlg::kNameEdit)->text(), "club");
+    EXPECT_TRUE(Edit(*dialog, CGroupDlg::kUrlEdit)->text().isEmpty());
+    EXPECT_TRUE(Edit(*dialog, CGroupDlg::kMemoEdit)->text().isEmpty());
 
-    Type(*dialog, kNameEdit, "zeta");
+    Type(*dialog, CGroupDlg::kNameEdit, "zeta");
     Confirm(*dialog);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
@@ -149,7 +144,7 @@ TEST_F(GroupDialog, AnEditedUrlIsWhatADoubleClickOpens)
     Open();
     SelectGroup("Family");
     const auto dialog = OpenDialog(true);
-    Type(*dialog, kUrlEdit, "http://family.example.jp/");
+    Type(*dialog, CGroupDlg::kUrlEdit, "http://family.example.jp/");
     Confirm(*dialog);
     QTreeWidgetItem* family = tree().currentItem();
     const QPoint center = tree().visualItemRect(family).center();
@@ -169,8 +164,8 @@ TEST_F(GroupDialog, AnEmptyNameIsRefusedInBothModes)
     for (const bool edit : {false, true}) {
         SCOPED_TRACE(edit);
         const auto dialog = OpenDialog(edit);
-        Type(*dialog, kNameEdit, "");
-        Type(*dialog, kMemoEdit, "memo");
+        Type(*dialog, CGroupDlg::kNameEdit, "");
+        Type(*dialog, CGroupDlg::kMemoEdit, "memo");
         dialogs.nextAnswers = {MessageAnswer::Ok};
         Confirm(*dialog);
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -179,7 +174,7 @@ TEST_F(GroupDialog, AnEmptyNameIsRefusedInBothModes)
         EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
         dialogs.messages.clear();
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->focusWidget(), Edit(*dialog, kNameEdit));
+        EXPECT_EQ(dialog->focusWidget(), Edit(*dialog, CGroupDlg::kNameEdit));
         EXPECT_EQ(Read("kavel.ini"), test::kSampleSettings);
     }
 }
@@ -193,7 +188,7 @@ TEST_F(GroupDialog, AGroupMissingFromTheSettingsIsNotWrittenElsewhere)
     std::string settings = test::kSampleSettings;
     settings.erase(settings.find("code3=gc"));
     Write("kavel.ini", settings);
-    Type(*dialog, kNameEdit, "renamed");
+    Type(*dialog, CGroupDlg::kNameEdit, "renamed");
     dialogs.nextAnswers = {MessageAnswer::Ok};
     Confirm(*dialog);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -209,7 +204,7 @@ TEST_F(GroupDialog, BoxesTakeNoMoreBytesThanTheirEntries)
     const struct {
         int control;
         int maxBytes;
-    } limits[] = {{kNameEdit, 100}, {kUrlEdit, 256}, {kMemoEdit, 200}};
+    } limits[] = {{CGroupDlg::kNameEdit, 100}, {CGroupDlg::kUrlEdit, 256}, {CGroupDlg::kMemoEdit, 200}};
     for (const auto& limit : limits) {
         SCOPED_TRACE(limit.control);
         // A two-byte character that would pass the limit is refused whole.
@@ -232,7 +227,7 @@ TEST_F(GroupDialog, CtrlGOpensTheDialogAndEditWaitsForAGroup)
         shown = dialog != nullptr;
         if (dialog == nullptr)
             return;
-        Type(*dialog, kNameEdit, "key");
+        Type(*dialog, CGroupDlg::kNameEdit, "key");
         Confirm(*dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });

@@ -1,7 +1,9 @@
 #include "window_fixture.h"
 
 #include "editor/user_sheet.h"
+#include "editor/user_sheet_controls.h"
 #include "window_rules/resource_ids.h"
+#include "window_rules/user_form.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -188,7 +190,7 @@ TEST_F(ListFilter, AnAddedPersonStaysInViewUntilTheTextChanges)
         if (sheet == nullptr)
             return;
         QTest::keyClicks(sheet->focusWidget(), "Hanzo");
-        sheet->findChild<QAbstractButton*>("1")->click();
+        sheet->findChild<QAbstractButton*>(QString::number(id::user_sheet::kOkButton))->click();
     });
     frame->OnCommand(id::kAddUser);
     ASSERT_TRUE(shown);
@@ -212,8 +214,8 @@ TEST_F(ListFilter, AnEditedPersonStaysInViewAndIsFoundByTheNewTexts)
         shown = sheet != nullptr;
         if (sheet == nullptr)
             return;
-        sheet->findChild<QLineEdit*>("1022")->setText("Nara");
-        sheet->findChild<QAbstractButton*>("1")->click();
+        sheet->findChild<QLineEdit*>(QString::number(id::basic_page::kAddressEdit))->setText("Nara");
+        sheet->findChild<QAbstractButton*>(QString::number(id::user_sheet::kOkButton))->click();
     });
     frame->OnCommand(id::kEditUser);
     ASSERT_TRUE(shown);

@@ -1,4 +1,5 @@
-// The real program in its own process: one copy at a time, and SIGTERM saves.
+// The real program in its own process: one copy at a time, SIGTERM saves,
+// and a file-size limit fails a save without ending the program.
 
 #include "document_fixture.h"
 
@@ -8,7 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kavel {
 namespace {
@@ -66,6 +71,90 @@ TEST_F(KavelProcess, ASecondCopyEndsWithCodeOneAndWritesNothing)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Read("kavel.dat"), "\"p1\",\"Taro\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
     EXPECT_NE(Read("kavel.ini").find("[window]"), std::string::npos);
+}
+
+// Sees the saves in a folder that abandon their temporary files.
+class AbandonedSaves {
+public:
+    explicit AbandonedSaves(const std::string& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(::inotify_add_watch(m_fd, folder.c_str(), IN_DELETE), 0);
+    }
+    ~AbandonedSaves() { ::close(m_fd); }
+    AbandonedSaves(const AbandonedSaves&) = delete;
+    AbandonedSaves& operator=(const AbandonedSaves&) = delete;
+
+    // Waits until a save removed its temporary file or `process` ended;
+    // false when neither happened within ten seconds.
+    bool Wait(QProcess& process)
+    {
+        for (int round = 0; round < 200; ++round) {
+            if (process.waitForFinished(50) || Seen())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool Seen()
+    {
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && std::string(event->name).find(".kavel-saving-") != std::string::npos)
+                return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        return false;
+    }
+
+    int m_fd;
+};
+
+// A write past `ulimit -f` fails with EFBIG instead of killing the program
+// with SIGXFSZ (signal 25): the save is refused, the old kavel.dat stays,
+// and the people kept in memory are saved once the limit is lifted.
+TEST_F(KavelProcess, AFileSizeLimitFailsTheSaveAndKeepsThePeople)
+{
+    std::string people;
+    for (int i = 0; i < 200; ++i)
+        people += "\"p" + std::to_string(i) + "\",\"Person " + std::to_string(i)
+                  + "\",\"\",\"1\",\"\",\"\",\"\",\"\",\"Tokyo\",\"\",\"\",\"\",\r\n";
+    Write("kavel.ini", "[app]\r\nrun=1\r\nverion=21\r\n");
+    // A save ends the last line without CR LF: a saved file differs from it.
+    Write("kavel.dat", people);
+    constexpr rlim_t kLimit = 4096;
+    ASSERT_GT(people.size(), kLimit);
+    QProcess kavel;
+    kavel.setChildProcessModifier([] {
+        // As a shell that sets the limit leaves the signal: at its default.
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = kLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    Start(kavel);
+    ASSERT_TRUE(WaitForWindow());
+
+    AbandonedSaves saves(folder.path());
+    ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+    ASSERT_TRUE(saves.Wait(kavel));
+    ASSERT_EQ(kavel.state(), QProcess::Running)
+        << "ended with status " << kavel.exitStatus() << ", code or signal " << kavel.exitCode();
+    EXPECT_EQ(Read("kavel.dat"), people);
+
+    // The failure's message box waits; the next SIGTERM closes it and saves.
+    rlimit lifted {};
+    ::getrlimit(RLIMIT_FSIZE, &lifted);
+    lifted.rlim_cur = lifted.rlim_max;
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(kavel.processId()), RLIMIT_FSIZE, &lifted, nullptr), 0);
+    ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+    ASSERT_TRUE(kavel.waitForFinished(10000));
+    EXPECT_EQ(kavel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kavel.exitCode(), 0);
+    EXPECT_EQ(Read("kavel.dat"), people.substr(0, people.size() - 2));
 }
 
 // Qt warns on the terminal when it has no runtime folder; the program gives it

@@ -15,14 +15,6 @@ namespace {
 
 using test::Sjis;
 
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-constexpr int kList = 1008;
-constexpr int kTitle = 1009;
-constexpr int kTitleLabel = 1010;
-constexpr int kUp = 1011;
-constexpr int kDown = 1012;
-
 // The first-start settings, each width different so that a mix-up shows.
 const char* kSettings =
     "[list]\r\n"
@@ -45,7 +37,7 @@ protected:
         Write("kavel.ini", settings);
         dialog = std::make_unique<CDisplayColumnsDlg>();
         dialog->show();
-        list = Find<QTreeWidget>(*dialog, kList);
+        list = Find<QTreeWidget>(*dialog, CDisplayColumnsDlg::kColumnList);
     }
 
     std::vector<std::string> Rows() const
@@ -103,17 +95,17 @@ TEST_F(DisplayColumnsDialog, FirstOpeningAfterTheFirstStart)
     EXPECT_EQ(Rows(), (std::vector<std::string>{"名前", "グループ名", "性別", "メールアドレス", "URL", "年齢", "血液型",
                                                 "住所", "電話", "メモ１", "メモ２"}));
     EXPECT_EQ(CheckedRows(), (std::vector<int>{0, 1, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(Find<QLineEdit>(*dialog, kTitle)->text(), "名前");
-    EXPECT_FALSE(Find<QLineEdit>(*dialog, kTitle)->isEnabled());
-    EXPECT_FALSE(Find<QWidget>(*dialog, kTitleLabel)->isEnabled());
-    EXPECT_FALSE(Find<QWidget>(*dialog, kUp)->isEnabled());
-    EXPECT_TRUE(Find<QWidget>(*dialog, kDown)->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit)->text(), "名前");
+    EXPECT_FALSE(Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit)->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*dialog, CDisplayColumnsDlg::kTitleLabel)->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*dialog, CDisplayColumnsDlg::kUpButton)->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*dialog, CDisplayColumnsDlg::kDownButton)->isEnabled());
 }
 
 TEST_F(DisplayColumnsDialog, OkWithoutChangesWritesTheSameValues)
 {
     Open();
-    Click(*dialog, kOk);
+    Click(*dialog, CDisplayColumnsDlg::kOkButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     // The positions become 0 to 10 in row order; titles and widths stay.
     EXPECT_EQ(Read("kavel.ini"), kSettings);
@@ -124,7 +116,7 @@ TEST_F(DisplayColumnsDialog, ClearingEveryBoxHidesEveryColumn)
     Open();
     for (const int row : CheckedRows())
         ToggleRow(row);
-    Click(*dialog, kOk);
+    Click(*dialog, CDisplayColumnsDlg::kOkButton);
     for (int field = 1; field <= 11; ++field)
         EXPECT_EQ(ColumnSetting::Parse(Title(field)).shownFlag, "0") << field;
 }
@@ -133,12 +125,12 @@ TEST_F(DisplayColumnsDialog, AddressMovedToTheTop)
 {
     Open();
     SelectRow(7);
-    EXPECT_EQ(Find<QLineEdit>(*dialog, kTitle)->text(), "住所");
-    EXPECT_TRUE(Find<QLineEdit>(*dialog, kTitle)->isEnabled());
-    Move(kUp, 7);
-    EXPECT_FALSE(Find<QWidget>(*dialog, kUp)->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit)->text(), "住所");
+    EXPECT_TRUE(Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit)->isEnabled());
+    Move(CDisplayColumnsDlg::kUpButton, 7);
+    EXPECT_FALSE(Find<QWidget>(*dialog, CDisplayColumnsDlg::kUpButton)->isEnabled());
     EXPECT_EQ(list->currentItem()->text(0), "住所");
-    Click(*dialog, kOk);
+    Click(*dialog, CDisplayColumnsDlg::kOkButton);
     EXPECT_EQ(Read("kavel.ini"),
               "[list]\r\n"
               "title1=\x96\xBC\x91\x4F,1,1,101\r\n"
@@ -158,7 +150,7 @@ TEST_F(DisplayColumnsDialog, ALongTitleKeepsItsBytesAndItsBoxWhenMoved)
 {
     Open();
     SelectRow(7);
-    auto* title = Find<QLineEdit>(*dialog, kTitle);
+    auto* title = Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit);
     title->selectAll();
     // Typed as an input method delivers it: key events that carry the text.
     for (int i = 0; i < 101; ++i)
@@ -166,9 +158,9 @@ TEST_F(DisplayColumnsDialog, ALongTitleKeepsItsBytesAndItsBoxWhenMoved)
     EXPECT_EQ(title->text(), QString(100, QChar(u'あ')));
     EXPECT_EQ(list->topLevelItem(7)->text(0), QString(100, QChar(u'あ')));
     ToggleRow(7);
-    Move(kDown, 2);
-    Move(kUp, 5);
-    Click(*dialog, kOk);
+    Move(CDisplayColumnsDlg::kDownButton, 2);
+    Move(CDisplayColumnsDlg::kUpButton, 5);
+    Click(*dialog, CDisplayColumnsDlg::kOkButton);
     std::string bytes;
     for (int i = 0; i < 100; ++i)
         bytes += Sjis("あ");
@@ -181,11 +173,11 @@ TEST_F(DisplayColumnsDialog, RenamingCoversOnlyTheFreeTitlesAndTurnsCommasFullWi
     Open("[list]\r\ntitle1=Name,0,1,50\r\ntitle9=Tel,1,1,60\r\n");
     EXPECT_EQ(Rows().front(), "名前");
     SelectRow(1);
-    auto* title = Find<QLineEdit>(*dialog, kTitle);
+    auto* title = Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit);
     title->selectAll();
     QTest::keyClicks(title, "a,b");
     EXPECT_EQ(title->text(), "a，b");
-    Click(*dialog, kOk);
+    Click(*dialog, CDisplayColumnsDlg::kOkButton);
     EXPECT_EQ(Title(1), Sjis("名前") + ",0,1,50");
     EXPECT_EQ(Title(9), Sjis("a，b") + ",1,1,60");
     EXPECT_EQ(Title(2), Sjis("グループ名") + ",2,0,");
@@ -196,8 +188,8 @@ TEST_F(DisplayColumnsDialog, CancelWritesNothing)
     Open();
     ToggleRow(0);
     SelectRow(8);
-    Move(kUp, 1);
-    Click(*dialog, kCancel);
+    Move(CDisplayColumnsDlg::kUpButton, 1);
+    Click(*dialog, CDisplayColumnsDlg::kCancelButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(Read("kavel.ini"), kSettings);
 }

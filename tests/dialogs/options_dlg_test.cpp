@@ -1,19 +1,13 @@
 #include "dialogs/options_dlg.h"
 
 #include "dialog_fixture.h"
+#include "support/file_replacements.h"
 
 #include <string>
 #include <vector>
 
 namespace kavel {
 namespace {
-
-constexpr int kEditUser = 1053;
-constexpr int kOpenUrl = 1054;
-constexpr int kSendMail = 1055;
-constexpr int kShowPane = 1103;
-constexpr int kCancel = 1050;
-constexpr int kOk = 1051;
 
 class OptionsDialog : public test::DialogTest {
 protected:
@@ -41,17 +35,17 @@ TEST_F(OptionsDialog, ShowsTheStoredChoices)
         bool paneShown;
     };
     const Case cases[] = {
-        {"", kEditUser, true},
-        {"[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", kEditUser, true},
-        {"[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", kSendMail, false},
-        {"[list]\r\nclick=2\r\n", kOpenUrl, true},
-        {"[list]\r\nclick=7\r\n[user]\r\npane=5\r\n", kOpenUrl, false},
+        {"", COptionsDlg::kEditUserRadio, true},
+        {"[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", COptionsDlg::kEditUserRadio, true},
+        {"[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", COptionsDlg::kSendMailRadio, false},
+        {"[list]\r\nclick=2\r\n", COptionsDlg::kOpenUrlRadio, true},
+        {"[list]\r\nclick=7\r\n[user]\r\npane=5\r\n", COptionsDlg::kOpenUrlRadio, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         Reopen(c.settings);
         EXPECT_TRUE(Checked(*dialog, c.radio));
-        EXPECT_EQ(Checked(*dialog, kShowPane), c.paneShown);
+        EXPECT_EQ(Checked(*dialog, COptionsDlg::kShowPaneCheck), c.paneShown);
     }
 }
 
@@ -63,19 +57,20 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
         std::vector<int> clicks;
         const char* stored;
         bool message;
+        int replacements;  // of kavel.ini: both keys go in one
     };
     const Case cases[] = {
-        {"only the click", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kSendMail},
-         "[list]\r\nclick=1\r\n[user]\r\npane=0\r\n", false},
-        {"the pane set and cleared again", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {kShowPane, kShowPane},
-         "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", false},
+        {"only the click", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {COptionsDlg::kSendMailRadio},
+         "[list]\r\nclick=1\r\n[user]\r\npane=0\r\n", false, 1},
+        {"the pane set and cleared again", "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", {COptionsDlg::kShowPaneCheck, COptionsDlg::kShowPaneCheck},
+         "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", false, 0},
         {"a pane of 5 untouched", "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", {},
-         "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", false},
-        {"a click of 7", "[list]\r\nclick=7\r\n", {}, "[list]\r\nclick=2\r\n", false},
-        {"the pane cleared", "[list]\r\nclick=0\r\n", {kShowPane, kEditUser},
-         "[list]\r\nclick=0\r\n[user]\r\npane=1\r\n", true},
-        {"a pane of 5 set", "[user]\r\npane=5\r\n", {kShowPane, kOpenUrl},
-         "[user]\r\npane=0\r\n[list]\r\nclick=2\r\n", true},
+         "[list]\r\nclick=1\r\n[user]\r\npane=5\r\n", false, 0},
+        {"a click of 7", "[list]\r\nclick=7\r\n", {}, "[list]\r\nclick=2\r\n", false, 1},
+        {"the pane cleared", "[list]\r\nclick=0\r\n", {COptionsDlg::kShowPaneCheck, COptionsDlg::kEditUserRadio},
+         "[list]\r\nclick=0\r\n[user]\r\npane=1\r\n", true, 1},
+        {"a pane of 5 set", "[user]\r\npane=5\r\n", {COptionsDlg::kShowPaneCheck, COptionsDlg::kOpenUrlRadio},
+         "[user]\r\npane=0\r\n[list]\r\nclick=2\r\n", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,9 +80,11 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
         if (c.message)
             dialogs.nextAnswers.push_back(MessageAnswer::Ok);
         dialogs.messages.clear();
-        Click(*dialog, kOk);
+        test::FileReplacements replacements(folder.path(), "kavel.ini");
+        Click(*dialog, COptionsDlg::kOkButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(Read("kavel.ini"), c.stored);
+        EXPECT_EQ(replacements.Count(), c.replacements);
         ASSERT_EQ(dialogs.messages.size(), c.message ? 1U : 0U);
         if (c.message) {
             EXPECT_EQ(dialogs.messages[0].text, "設定の変更は次回起動時から有効になります。");
@@ -99,7 +96,7 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
 
 TEST_F(OptionsDialog, EnterPressesOk)
 {
-    Click(*dialog, kSendMail);
+    Click(*dialog, COptionsDlg::kSendMailRadio);
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     EXPECT_EQ(Read("kavel.ini"), "[list]\r\nclick=1\r\n");
 }
@@ -108,12 +105,12 @@ TEST_F(OptionsDialog, CancelAndEscapeWriteNothing)
 {
     const std::string settings = "[list]\r\nclick=0\r\n[user]\r\npane=0\r\n";
     Reopen(settings);
-    Click(*dialog, kOpenUrl);
-    Click(*dialog, kShowPane);
-    Click(*dialog, kCancel);
+    Click(*dialog, COptionsDlg::kOpenUrlRadio);
+    Click(*dialog, COptionsDlg::kShowPaneCheck);
+    Click(*dialog, COptionsDlg::kCancelButton);
     EXPECT_FALSE(dialog->isVisible());
     SetUp();
-    Click(*dialog, kSendMail);
+    Click(*dialog, COptionsDlg::kSendMailRadio);
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Read("kavel.ini"), settings);

@@ -20,12 +20,6 @@ namespace {
 
 using test::Sjis;
 
-constexpr int kFindNext = 1042;
-constexpr int kFindPrevious = 1043;
-constexpr int kText = 1044;
-constexpr int kTarget = 1045;
-constexpr int kClose = 1046;
-
 // Where a search step left the window: the tree's node and the selected
 // person's name (empty without a selected row).
 using Place = std::pair<std::string, std::string>;
@@ -44,12 +38,12 @@ protected:
     CSearchDlg& Search(const char* target, const QString& text)
     {
         CSearchDlg& dialog = OpenSearch();
-        auto* targets = Find<QComboBox>(dialog, kTarget);
+        auto* targets = Find<QComboBox>(dialog, CSearchDlg::kTargetList);
         targets->setCurrentIndex(targets->findText(QString::fromUtf8(target)));
         EXPECT_EQ(targets->currentText(), QString::fromUtf8(target));
         // Key events that carry their text, as an input method delivers them.
         for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, Find<QLineEdit>(dialog, kText), Qt::Key_unknown, QString(ch),
+            QTest::sendKeyEvent(QTest::Click, Find<QLineEdit>(dialog, CSearchDlg::kTextEdit), Qt::Key_unknown, QString(ch),
                                 Qt::NoModifier);
         return dialog;
     }
@@ -102,17 +96,17 @@ TEST_F(SearchDialog, EveryCommandOpensAnotherModelessDialog)
         EXPECT_FALSE(dialog.isModal());
         EXPECT_EQ(dialog.windowTitle(), "検索");
         // Typing goes into the text at once.
-        EXPECT_EQ(dialog.focusWidget(), Find<QLineEdit>(dialog, kText));
+        EXPECT_EQ(dialog.focusWidget(), Find<QLineEdit>(dialog, CSearchDlg::kTextEdit));
     }
     CSearchDlg& last = *frame->findChildren<CSearchDlg*>().back();
-    QTest::mouseClick(Find<QAbstractButton>(last, kClose), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>(last, CSearchDlg::kCloseButton), Qt::LeftButton);
     EXPECT_FALSE(last.isVisible());
 }
 
 TEST_F(SearchDialog, TargetsAreTheShownColumnsInDisplayOrder)
 {
     Open();
-    const auto* targets = Find<QComboBox>(OpenSearch(), kTarget);
+    const auto* targets = Find<QComboBox>(OpenSearch(), CSearchDlg::kTargetList);
     QStringList texts;
     for (int i = 0; i < targets->count(); ++i)
         texts << targets->itemText(i);
@@ -124,17 +118,17 @@ TEST_F(SearchDialog, WithoutTargetsTheFindButtonsAreDisabled)
 {
     Open("[app]\r\nrun=1\r\n[list]\r\ntitle1=\x96\xBC\x91\x4F,0,0,100\r\ntitle2=\x83\x4F\x83\x8B\x81\x5B\x83\x76\x96\xBC,1,1,100\r\n");
     const CSearchDlg& dialog = OpenSearch();
-    EXPECT_EQ(Find<QComboBox>(dialog, kTarget)->count(), 0);
-    EXPECT_FALSE(Find<QWidget>(dialog, kFindNext)->isEnabled());
-    EXPECT_FALSE(Find<QWidget>(dialog, kFindPrevious)->isEnabled());
+    EXPECT_EQ(Find<QComboBox>(dialog, CSearchDlg::kTargetList)->count(), 0);
+    EXPECT_FALSE(Find<QWidget>(dialog, CSearchDlg::kFindNextButton)->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(dialog, CSearchDlg::kFindPreviousButton)->isEnabled());
 }
 
 TEST_F(SearchDialog, AnEmptyTextIsRefused)
 {
     Open();
     const CSearchDlg& dialog = OpenSearch();
-    for (const auto& [button, text] : {std::pair{kFindNext, "文字を入力してください"},
-                                       std::pair{kFindPrevious, "文字を入力してください。"}}) {
+    for (const auto& [button, text] : {std::pair{CSearchDlg::kFindNextButton, "文字を入力してください"},
+                                       std::pair{CSearchDlg::kFindPreviousButton, "文字を入力してください。"}}) {
         dialogs.nextAnswers.push_back(MessageAnswer::Ok);
         dialogs.messages.clear();
         QTest::mouseClick(Find<QAbstractButton>(dialog, button), Qt::LeftButton);
@@ -150,10 +144,10 @@ TEST_F(SearchDialog, FindNextVisitsEveryMatchAcrossTheGroups)
 {
     Open();
     const CSearchDlg& dialog = Search("住所", "o");
-    EXPECT_EQ(Presses(dialog, kFindNext, 8),
+    EXPECT_EQ(Presses(dialog, CSearchDlg::kFindNextButton, 8),
               (std::vector<Place>{{all, "Jiro"}, {all, "Nobody"}, {all, "Orphan"}, {all, "Saburo"}, {all, "Taro"},
                                   {"club", "Saburo"}, {"work", "Jiro"}, {"work", "Taro"}}));
-    ExpectNotFound(dialog, kFindNext, {"work", ""});
+    ExpectNotFound(dialog, CSearchDlg::kFindNextButton, {"work", ""});
     EXPECT_EQ(model().rowCount(), 2);
 }
 
@@ -171,7 +165,7 @@ TEST_F(SearchDialog, FindPreviousFromTheFirstRowGoesToThePreviousGroup)
     SelectGroup("work");
     SelectRow(0);
     const CSearchDlg& dialog = Search("住所", "o");
-    EXPECT_EQ(Presses(dialog, kFindPrevious, 3),
+    EXPECT_EQ(Presses(dialog, CSearchDlg::kFindPreviousButton, 3),
               (std::vector<Place>{{"club", "Saburo"}, {all, "Taro"}, {all, "Saburo"}}));
 }
 
@@ -179,8 +173,8 @@ TEST_F(SearchDialog, MatchingIsCaseSensitiveAndFindsAPersonUnderRootAndGroup)
 {
     Open();
     const CSearchDlg& dialog = Search("住所", "O");
-    EXPECT_EQ(Presses(dialog, kFindNext, 2), (std::vector<Place>{{all, "Hanako"}, {"Family", "Hanako"}}));
-    ExpectNotFound(dialog, kFindNext, {"Family", ""});
+    EXPECT_EQ(Presses(dialog, CSearchDlg::kFindNextButton, 2), (std::vector<Place>{{all, "Hanako"}, {"Family", "Hanako"}}));
+    ExpectNotFound(dialog, CSearchDlg::kFindNextButton, {"Family", ""});
     EXPECT_EQ(model().rowCount(), 1);
 }
 
@@ -207,9 +201,9 @@ TEST_F(SearchDialog, SexTextsFindTheirCodes)
         tree().setCurrentItem(tree().RootItem());
         list().clearSelection();
         const CSearchDlg& dialog = Search("性別", QString::fromUtf8(c.text));
-        EXPECT_EQ(Presses(dialog, kFindNext, static_cast<int>(c.places.size())), c.places);
+        EXPECT_EQ(Presses(dialog, CSearchDlg::kFindNextButton, static_cast<int>(c.places.size())), c.places);
         if (c.places.size() != 1)
-            ExpectNotFound(dialog, kFindNext, {c.places.empty() ? all : c.places.back().first, ""});
+            ExpectNotFound(dialog, CSearchDlg::kFindNextButton, {c.places.empty() ? all : c.places.back().first, ""});
     }
 }
 
@@ -222,14 +216,15 @@ TEST_F(SearchDialog, ChosenColumnsShowAtOnceEverywhere)
             ADD_FAILURE() << "the display-columns dialog is not shown";
             return;
         }
-        auto* rows = dialog->findChild<QTreeWidget*>("1008");
+        auto* rows = dialog->findChild<QTreeWidget*>(QString::number(CDisplayColumnsDlg::kColumnList));
         rows->setCurrentItem(rows->topLevelItem(2));
         QTest::keyClick(rows, Qt::Key_Space);
         rows->setCurrentItem(rows->topLevelItem(7));
-        auto* title = dialog->findChild<QLineEdit*>("1009");
+        auto* title = dialog->findChild<QLineEdit*>(QString::number(CDisplayColumnsDlg::kTitleEdit));
         title->selectAll();
         QTest::keyClicks(title, "Home");
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>("1"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QString::number(CDisplayColumnsDlg::kOkButton)),
+                          Qt::LeftButton);
         if (dialog->isVisible())
             dialog->reject();
     });
@@ -238,7 +233,7 @@ TEST_F(SearchDialog, ChosenColumnsShowAtOnceEverywhere)
                                                    Sjis("血液型"), "Home", Sjis("電話"), Sjis("メモ１"),
                                                    Sjis("メモ２")}));
     EXPECT_EQ(FieldLabel(8), "Home");
-    const auto* targets = Find<QComboBox>(OpenSearch(), kTarget);
+    const auto* targets = Find<QComboBox>(OpenSearch(), CSearchDlg::kTargetList);
     EXPECT_EQ(targets->itemText(1), "性別");
     EXPECT_EQ(targets->itemText(4), "Home");
 }

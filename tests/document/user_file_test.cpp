@@ -4,6 +4,7 @@
 
 #include "document_fixture.h"
 #include "platform/file_error.h"
+#include "support/file_replacements.h"
 #include "support/file_size_limit.h"
 
 #include <filesystem>
@@ -239,7 +240,10 @@ TEST_F(UserFile, FormatVersionDefaultsToZero)
 
 TEST_F(UserFile, FirstRunWritesTheDefaultSettingsOnce)
 {
+    test::FileReplacements replacements(folder.path(), "kavel.ini");
     RunFirstRunSetup();
+    // In one replacement: a start cut short leaves all or nothing of them.
+    EXPECT_EQ(replacements.Count(), 1);
     const std::string expected = "[app]\r\nrun=1\r\nverion=2\r\n[list]\r\n"
                                  "title1=" + Sjis("名前") + ",0,1,100\r\n"
                                  "title2=" + Sjis("グループ名") + ",1,1,100\r\n"

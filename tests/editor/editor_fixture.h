@@ -7,6 +7,8 @@
 
 #include "editor/shortcut_dlg.h"
 #include "editor/user_sheet.h"
+#include "editor/user_sheet_controls.h"
+#include "window_rules/user_form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,7 +65,7 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
     }
 
-    static bool ApplyEnabled(const CUserSheet& sheet) { return Find<QAbstractButton>(sheet, 12321)->isEnabled(); }
+    static bool ApplyEnabled(const CUserSheet& sheet) { return Find<QAbstractButton>(sheet, id::user_sheet::kApplyButton)->isEnabled(); }
 
     // Runs `act` on the modal dialog of type Dialog once it shows; fails
     // and closes whatever is modal when another one shows, and closes the

@@ -23,7 +23,7 @@ protected:
         return sheet;
     }
 
-    QTreeWidget& List(const CUserSheet& sheet) const { return *Find<QTreeWidget>(sheet, 1008); }
+    QTreeWidget& List(const CUserSheet& sheet) const { return *Find<QTreeWidget>(sheet, id::shortcut_page::kList); }
 
     void SelectRows(const CUserSheet& sheet, std::initializer_list<int> rows)
     {
@@ -52,7 +52,8 @@ TEST_F(ShortcutPage, ColumnsAndButtonsFollowTheSelection)
     EXPECT_EQ(list.headerItem()->text(1), "ファイルパス");
     const auto enabled = [&] {
         std::vector<bool> states;
-        for (const int button : {1081, 1082, 1011, 1012})
+        for (const int button : {id::shortcut_page::kDeleteButton, id::shortcut_page::kChangeButton,
+                                 id::shortcut_page::kUpButton, id::shortcut_page::kDownButton})
             states.push_back(Find<QPushButton>(*sheet, button)->isEnabled());
         return states;
     };
@@ -71,13 +72,13 @@ TEST_F(ShortcutPage, TheEleventhRegistrationIsRefused)
         const std::string before = Saved();
         EXPECT_EQ(List(*sheet).topLevelItemCount(), entries);
         dialogs.nextAnswers = {MessageAnswer::Ok};
-        Click(*sheet, 1083);
+        Click(*sheet, id::shortcut_page::kRegisterButton);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "登録できるファイルは一人10件までです。");
         EXPECT_EQ(dialogs.messages[0].caption, "ファイルの登録");
         EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
         dialogs.messages.clear();
-        Click(*sheet, 1);
+        Click(*sheet, id::user_sheet::kOkButton);
         // The list stayed as it was: storing it is no write.
         EXPECT_EQ(Saved(), before);
         EXPECT_EQ(doc.Shortcuts("p1").size(), static_cast<std::size_t>(entries));
@@ -91,14 +92,14 @@ TEST_F(ShortcutPage, RegisterThroughTheDialogWithBrowseAndItsMessages)
     dialogs.nextPaths = {"/home/user/plan.txt"};
     WhenShown<CShortcutDlg>([&](CShortcutDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "ショートカットの登録");
-        EXPECT_EQ(Find<QPushButton>(dialog, 1)->text(), "登録(&A)");
-        Click(dialog, 1);
-        Type(dialog, 1084, "Plan");
-        Click(dialog, 1);
-        Click(dialog, 1086);
-        Click(dialog, 1);
+        EXPECT_EQ(Find<QPushButton>(dialog, CShortcutDlg::kOkButton)->text(), "登録(&A)");
+        Click(dialog, CShortcutDlg::kOkButton);
+        Type(dialog, CShortcutDlg::kNameEdit, "Plan");
+        Click(dialog, CShortcutDlg::kOkButton);
+        Click(dialog, CShortcutDlg::kBrowseButton);
+        Click(dialog, CShortcutDlg::kOkButton);
     });
-    Click(*sheet, 1083);
+    Click(*sheet, id::shortcut_page::kRegisterButton);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, "項目名を設定してください。");
     EXPECT_EQ(dialogs.messages[0].caption, "項目名の設定");
@@ -108,7 +109,7 @@ TEST_F(ShortcutPage, RegisterThroughTheDialogWithBrowseAndItsMessages)
     EXPECT_EQ(dialogs.fileRequests[0].caption, "ファイルの参照");
     EXPECT_EQ(dialogs.fileRequests[0].folder, QString::fromStdString(Path("data")));
     EXPECT_TRUE(ApplyEnabled(*sheet));
-    Click(*sheet, 12321);
+    Click(*sheet, id::user_sheet::kApplyButton);
     EXPECT_EQ(Saved(), "[p1]\r\nname0=Plan\r\npath0=/home/user/plan.txt\r\nname1=\r\n");
 }
 
@@ -117,13 +118,13 @@ TEST_F(ShortcutPage, ACancelledRegistrationAddsNothingButEnablesApply)
     auto sheet = OpenOn(1);
     EXPECT_FALSE(ApplyEnabled(*sheet));
     WhenShown<CShortcutDlg>([&](CShortcutDlg& dialog) {
-        Type(dialog, 1084, "Unwanted");
-        Click(dialog, 2);
+        Type(dialog, CShortcutDlg::kNameEdit, "Unwanted");
+        Click(dialog, CShortcutDlg::kCancelButton);
     });
-    Click(*sheet, 1083);
+    Click(*sheet, id::shortcut_page::kRegisterButton);
     EXPECT_EQ(List(*sheet).topLevelItemCount(), 1);
     EXPECT_TRUE(ApplyEnabled(*sheet));
-    Click(*sheet, 2);
+    Click(*sheet, id::user_sheet::kCancelButton);
 }
 
 TEST_F(ShortcutPage, DeletingEveryRowWritesAnEmptyFirstName)
@@ -131,16 +132,16 @@ TEST_F(ShortcutPage, DeletingEveryRowWritesAnEmptyFirstName)
     auto sheet = OpenOn(3);
     SelectRows(*sheet, {0, 2});
     dialogs.nextAnswers = {MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Yes};
-    Click(*sheet, 1081);
+    Click(*sheet, id::shortcut_page::kDeleteButton);
     EXPECT_EQ(List(*sheet).topLevelItemCount(), 3);
-    Click(*sheet, 1081);
+    Click(*sheet, id::shortcut_page::kDeleteButton);
     EXPECT_EQ(Names(*sheet), (std::vector<QString>{"N1"}));
     EXPECT_EQ(dialogs.messages[0].text, "選択された登録データを削除します。よろしいですか？");
     EXPECT_EQ(dialogs.messages[0].caption, "データの削除");
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
     SelectRows(*sheet, {0});
-    Click(*sheet, 1081);
-    Click(*sheet, 1);
+    Click(*sheet, id::shortcut_page::kDeleteButton);
+    Click(*sheet, id::user_sheet::kOkButton);
     // The later keys stay, unread after the end mark.
     EXPECT_EQ(Saved(), "[p1]\r\nname0=\r\npath0=/f0\r\nname1=N1\r\npath1=/f1\r\nname2=N2\r\npath2=/f2\r\n");
 }
@@ -149,15 +150,15 @@ TEST_F(ShortcutPage, ReorderedRowsAreSavedInTheNewOrder)
 {
     auto sheet = OpenOn(3);
     SelectRows(*sheet, {2});
-    Click(*sheet, 1011);
-    Click(*sheet, 1011);
-    Click(*sheet, 1011);
+    Click(*sheet, id::shortcut_page::kUpButton);
+    Click(*sheet, id::shortcut_page::kUpButton);
+    Click(*sheet, id::shortcut_page::kUpButton);
     EXPECT_EQ(Names(*sheet), (std::vector<QString>{"N2", "N0", "N1"}));
     EXPECT_TRUE(List(*sheet).topLevelItem(0)->isSelected());
     EXPECT_FALSE(ApplyEnabled(*sheet));
-    Click(*sheet, 1012);
+    Click(*sheet, id::shortcut_page::kDownButton);
     EXPECT_EQ(Names(*sheet), (std::vector<QString>{"N0", "N2", "N1"}));
-    Click(*sheet, 1);
+    Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_EQ(Saved(), "[p1]\r\nname0=N0\r\npath0=/f0\r\nname1=N2\r\npath1=/f2\r\nname2=N1\r\npath2=/f1\r\nname3=\r\n");
 }
 
@@ -169,17 +170,17 @@ TEST_F(ShortcutPage, AHundredByteNameStaysWholeThroughMovesAndTheChangeDialog)
     auto sheet = EditSheet("p1");
     ShowTab(*sheet, 2);
     SelectRows(*sheet, {1});
-    Click(*sheet, 1011);
+    Click(*sheet, id::shortcut_page::kUpButton);
     WhenShown<CShortcutDlg>([&](CShortcutDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "ショートカットの変更");
-        EXPECT_EQ(Find<QPushButton>(dialog, 1)->text(), "変更(&A)");
-        EXPECT_EQ(Find<QLineEdit>(dialog, 1084)->text().toStdString(), cp932::ToUtf8(name));
+        EXPECT_EQ(Find<QPushButton>(dialog, CShortcutDlg::kOkButton)->text(), "変更(&A)");
+        EXPECT_EQ(Find<QLineEdit>(dialog, CShortcutDlg::kNameEdit)->text().toStdString(), cp932::ToUtf8(name));
         // The edit is full: one more byte is refused.
-        Type(dialog, 1084, "x");
-        Click(dialog, 1);
+        Type(dialog, CShortcutDlg::kNameEdit, "x");
+        Click(dialog, CShortcutDlg::kOkButton);
     });
-    Click(*sheet, 1082);
-    Click(*sheet, 1);
+    Click(*sheet, id::shortcut_page::kChangeButton);
+    Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_EQ(Saved(), "[p1]\r\nname0=" + name + "\r\npath0=/b\r\nname1=A\r\npath1=/a\r\nname2=\r\n");
 }
 
@@ -198,7 +199,7 @@ TEST_F(ShortcutPage, DoubleClickAndEnterOpenTheTarget)
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(shell.opened, (std::vector<std::string>{"docs/表.txt", "docs/表.txt"}));
     EXPECT_TRUE(sheet->isVisible());
-    Click(*sheet, 2);
+    Click(*sheet, id::user_sheet::kCancelButton);
 }
 
 }  // namespace

@@ -31,10 +31,10 @@ TEST_F(UserSheet, UntouchedFormAddsABlankPersonOfTheSelectedGroupAndSaves)
     AddThroughTheFrame([&](CUserSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), "ユーザの追加");
         EXPECT_FALSE(ApplyEnabled(sheet));
-        EXPECT_EQ(Find<QComboBox>(sheet, 1017)->currentText(), "work");
-        EXPECT_EQ(Find<QComboBox>(sheet, 1017)->itemText(3), "全体");
-        EXPECT_TRUE(Find<QRadioButton>(sheet, 1016)->isChecked());
-        Click(sheet, 1);
+        EXPECT_EQ(Find<QComboBox>(sheet, id::basic_page::kGroupBox)->currentText(), "work");
+        EXPECT_EQ(Find<QComboBox>(sheet, id::basic_page::kGroupBox)->itemText(3), "全体");
+        EXPECT_TRUE(Find<QRadioButton>(sheet, id::basic_page::kUnknownSexButton)->isChecked());
+        Click(sheet, id::user_sheet::kOkButton);
     });
     ASSERT_EQ(doc.People().size(), 7u);
     const std::vector<std::string> lines = SavedLines();
@@ -51,7 +51,7 @@ TEST_F(UserSheet, TypingRightAfterCtrlUGoesIntoTheName)
         // What gets the keys once the window manager activates the sheet.
         ASSERT_NE(sheet.focusWidget(), nullptr);
         QTest::keyClicks(sheet.focusWidget(), "Hanzo");
-        Click(sheet, 1);
+        Click(sheet, id::user_sheet::kOkButton);
     });
     QTest::keyClick(frame.get(), Qt::Key_U, Qt::ControlModifier);
     ASSERT_EQ(doc.People().size(), 7u);
@@ -63,15 +63,15 @@ TEST_F(UserSheet, ApplyThenOkAddsTwoPeopleWithCodesOfTheirOwn)
     Open();
     AddThroughTheFrame([&](CUserSheet& sheet) {
         const std::string first = sheet.m_strCode;
-        Type(sheet, 1013, "Ichiro");
-        QTest::mouseClick(Find<QRadioButton>(sheet, 1014), Qt::LeftButton);
+        Type(sheet, id::basic_page::kNameEdit, "Ichiro");
+        QTest::mouseClick(Find<QRadioButton>(sheet, id::basic_page::kMaleButton), Qt::LeftButton);
         EXPECT_TRUE(ApplyEnabled(sheet));
-        Click(sheet, 12321);
+        Click(sheet, id::user_sheet::kApplyButton);
         EXPECT_FALSE(ApplyEnabled(sheet));
-        EXPECT_EQ(Find<QLineEdit>(sheet, 1013)->text(), "");
-        EXPECT_TRUE(Find<QRadioButton>(sheet, 1016)->isChecked());
+        EXPECT_EQ(Find<QLineEdit>(sheet, id::basic_page::kNameEdit)->text(), "");
+        EXPECT_TRUE(Find<QRadioButton>(sheet, id::basic_page::kUnknownSexButton)->isChecked());
         EXPECT_NE(sheet.m_strCode, first);
-        Click(sheet, 1);
+        Click(sheet, id::user_sheet::kOkButton);
     });
     const std::vector<std::string> lines = SavedLines();
     ASSERT_EQ(lines.size(), 8u);
@@ -91,18 +91,21 @@ TEST_F(UserSheet, CommasTypedAnywhereAreStoredFullWidth)
     Open();
     auto sheet = OpenSheet("ユーザの追加");
     const std::string code = sheet->m_strCode;
-    for (const int field : {1013, 1021, 1026, 1019, 1018, 1022, 1023, 1028, 1029}) {
-        if (field == 1026)
+    using namespace id::basic_page;
+    for (const int field : {kNameEdit, kAgeEdit, kBloodTypeBox, kMailEdit, kUrlEdit, kAddressEdit, kPhoneEdit,
+                            kMemo1Edit, kMemo2Edit}) {
+        if (field == kBloodTypeBox)
             Find<QComboBox>(*sheet, field)->lineEdit()->clear();
         Type(*sheet, field, QString("x,%1").arg(field));
     }
-    Click(*sheet, 1);
+    Click(*sheet, id::user_sheet::kOkButton);
     const UserRecord& added = *doc.Person(doc.People().back());
     EXPECT_EQ(added.code(), code);
-    EXPECT_EQ(added.name(), Sjis("x，1013"));
-    EXPECT_EQ(added.bloodType(), Sjis("x，1026"));
-    EXPECT_EQ(added.age(), Sjis("x，1021"));
-    EXPECT_EQ(added.memo2(), Sjis("x，1029"));
+    const auto typed = [](int field) { return Sjis("x，" + std::to_string(field)); };
+    EXPECT_EQ(added.name(), typed(kNameEdit));
+    EXPECT_EQ(added.bloodType(), typed(kBloodTypeBox));
+    EXPECT_EQ(added.age(), typed(kAgeEdit));
+    EXPECT_EQ(added.memo2(), typed(kMemo2Edit));
     EXPECT_EQ(added.sex(), 0);
 }
 
@@ -115,17 +118,17 @@ TEST_F(UserSheet, EditingKeepsUnchangedBytesAndSavesTheOneRow)
     {
         auto sheet = EditSheet("p7");
         EXPECT_EQ(sheet->windowTitle(), "ユーザの編集");
-        EXPECT_EQ(Find<QLabel>(*sheet, 1027)->text(), "説明：編集するユーザの基本情報を設定してください。");
-        EXPECT_EQ(Find<QComboBox>(*sheet, 1017)->currentText(), "club");
-        EXPECT_TRUE(Find<QRadioButton>(*sheet, 1015)->isChecked());
-        EXPECT_EQ(Find<QComboBox>(*sheet, 1017)->count(), 3);
-        Click(*sheet, 1);
+        EXPECT_EQ(Find<QLabel>(*sheet, id::basic_page::kDescription)->text(), "説明：編集するユーザの基本情報を設定してください。");
+        EXPECT_EQ(Find<QComboBox>(*sheet, id::basic_page::kGroupBox)->currentText(), "club");
+        EXPECT_TRUE(Find<QRadioButton>(*sheet, id::basic_page::kFemaleButton)->isChecked());
+        EXPECT_EQ(Find<QComboBox>(*sheet, id::basic_page::kGroupBox)->count(), 3);
+        Click(*sheet, id::user_sheet::kOkButton);
     }
     EXPECT_EQ(Read("kavel.dat"), before);
 
     auto sheet = EditSheet("p2");
-    Type(*sheet, 1021, "9");
-    Click(*sheet, 1);
+    Type(*sheet, id::basic_page::kAgeEdit, "9");
+    Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_EQ(SavedLines()[1], Record({"p2", "Hanako", "gf", "2", "B", "", "", "289", "Osaka", "06", "", ""}));
     EXPECT_EQ(model().rowCount(), 7);
 }
@@ -134,8 +137,8 @@ TEST_F(UserSheet, PersonOfADeletedGroupShowsEverybodyAndLosesTheCode)
 {
     Open();
     auto sheet = EditSheet("p6");
-    EXPECT_EQ(Find<QComboBox>(*sheet, 1017)->currentText(), "全体");
-    Click(*sheet, 1);
+    EXPECT_EQ(Find<QComboBox>(*sheet, id::basic_page::kGroupBox)->currentText(), "全体");
+    Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_EQ(SavedLines()[5], Record({"p6", "Orphan", "", "0", "A", "", "", "60", "Fukuoka", "092", "", ""}));
 }
 
@@ -147,9 +150,9 @@ TEST_F(UserSheet, LabelsFollowTheColumnTitlesCutBetweenCharacters)
     settings.replace(settings.find(address), address.size(), "title8=" + Sjis("お住まいの住所と番地"));
     Open(settings);
     auto sheet = OpenSheet("ユーザの追加");
-    EXPECT_EQ(Find<QLabel>(*sheet, 1032)->text(), "名前(&H)：");
-    EXPECT_EQ(Find<QGroupBox>(*sheet, 1041)->title(), "性別(&O)：");
-    EXPECT_EQ(Find<QLabel>(*sheet, 1037)->text(), "お住まいの住..(&F)：");
+    EXPECT_EQ(Find<QLabel>(*sheet, id::basic_page::kNameLabel)->text(), "名前(&H)：");
+    EXPECT_EQ(Find<QGroupBox>(*sheet, id::basic_page::kSexBox)->title(), "性別(&O)：");
+    EXPECT_EQ(Find<QLabel>(*sheet, id::basic_page::kAddressLabel)->text(), "お住まいの住..(&F)：");
 }
 
 TEST_F(UserSheet, TheSheetOpensOnThePageShowingWhenItLastClosed)
@@ -158,14 +161,14 @@ TEST_F(UserSheet, TheSheetOpensOnThePageShowingWhenItLastClosed)
     {
         auto sheet = OpenSheet("ユーザの追加");
         ShowTab(*sheet, 1);
-        Click(*sheet, 2);
+        Click(*sheet, id::user_sheet::kCancelButton);
         EXPECT_EQ(sheet->result(), QDialog::Rejected);
     }
     auto sheet = OpenSheet("ユーザの追加");
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
     EXPECT_NE(sheet->CreatedPage(1), nullptr);
     EXPECT_EQ(sheet->CreatedPage(2), nullptr);
-    Click(*sheet, 2);
+    Click(*sheet, id::user_sheet::kCancelButton);
     EXPECT_EQ(doc.People().size(), 6u);
 }
 
@@ -176,10 +179,10 @@ TEST_F(UserSheet, ShortcutStartPageReadsTheCodeTheBasicPageSet)
     auto sheet = EditSheet("p3");
     EXPECT_EQ(sheet->GetActiveIndex(), 2);
     EXPECT_EQ(sheet->m_strCode, "p3");
-    auto* list = Find<QTreeWidget>(*sheet, 1008);
+    auto* list = Find<QTreeWidget>(*sheet, id::shortcut_page::kList);
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(1), "/home/plan.txt");
-    Click(*sheet, 2);
+    Click(*sheet, id::user_sheet::kCancelButton);
 }
 
 TEST_F(UserSheet, MemoIsStoredWithCrCrLfAndOneNulAndReadBack)
@@ -188,23 +191,23 @@ TEST_F(UserSheet, MemoIsStoredWithCrCrLfAndOneNulAndReadBack)
     {
         auto sheet = EditSheet("p1");
         ShowTab(*sheet, 1);
-        auto* memo = Find<QPlainTextEdit>(*sheet, 1104);
+        auto* memo = Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox);
         memo->setFocus();
         QTest::keyClicks(memo, "a");
         QTest::keyClick(memo, Qt::Key_Return);
         QTest::keyClicks(memo, "b");
         EXPECT_TRUE(ApplyEnabled(*sheet));
-        Click(*sheet, 1);
+        Click(*sheet, id::user_sheet::kOkButton);
     }
     EXPECT_EQ(Read("data/p1.dat"), std::string("a\r\r\nb\0", 6));
     {
         auto sheet = EditSheet("p1");
         ShowTab(*sheet, 1);
-        auto* memo = Find<QPlainTextEdit>(*sheet, 1104);
+        auto* memo = Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox);
         EXPECT_EQ(memo->toPlainText(), "a\nb");
         memo->selectAll();
         QTest::keyClick(memo, Qt::Key_Delete);
-        Click(*sheet, 1);
+        Click(*sheet, id::user_sheet::kOkButton);
     }
     // An erased memo stays erased.
     EXPECT_EQ(Read("data/p1.dat"), "");
@@ -222,19 +225,19 @@ TEST_F(UserSheet, MemoFilesWrittenElsewhereKeepTheirBytesUntilChanged)
         {
             auto sheet = EditSheet(code);
             ShowTab(*sheet, 1);
-            const QString shown = Find<QPlainTextEdit>(*sheet, 1104)->toPlainText();
+            const QString shown = Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox)->toPlainText();
             EXPECT_EQ(shown.count('\n'), bytes == longLine ? 1 : 2);
             EXPECT_EQ(shown.size(), bytes == longLine ? 1504 : 5);
-            Click(*sheet, 1);
+            Click(*sheet, id::user_sheet::kOkButton);
             // Confirmed unchanged, the memo is not written at all.
             EXPECT_EQ(Read(file), bytes);
         }
         auto sheet = EditSheet(code);
         ShowTab(*sheet, 1);
-        auto* memo = Find<QPlainTextEdit>(*sheet, 1104);
+        auto* memo = Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox);
         memo->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo, "!");
-        Click(*sheet, 1);
+        Click(*sheet, id::user_sheet::kOkButton);
         // Changed, it is stored as the program stores memos: a bare line
         // break comes back as a stored one.
         const std::string expected = bytes == longLine ? longLine.substr(0, longLine.size() - 1) + "!" + '\0'
@@ -249,12 +252,12 @@ TEST_F(UserSheet, AnApplyInAddModeStartsTheNextPersonBlank)
     auto sheet = OpenSheet("ユーザの追加");
     const std::string first = sheet->m_strCode;
     ShowTab(*sheet, 1);
-    QTest::keyClicks(Find<QPlainTextEdit>(*sheet, 1104), "first memo");
-    Click(*sheet, 12321);
+    QTest::keyClicks(Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox), "first memo");
+    Click(*sheet, id::user_sheet::kApplyButton);
     EXPECT_EQ(Read("data/" + first + ".dat"), std::string("first memo\0", 11));
-    EXPECT_EQ(Find<QPlainTextEdit>(*sheet, 1104)->toPlainText(), "");
+    EXPECT_EQ(Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox)->toPlainText(), "");
     const std::string second = sheet->m_strCode;
-    Click(*sheet, 1);
+    Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_EQ(doc.Person(doc.People().back())->code(), second);
     EXPECT_FALSE(test::FileExists(Path("data/" + second + ".dat")));
 }
@@ -266,14 +269,14 @@ TEST_F(UserSheet, AMemoThatCannotBeWrittenKeepsTheSheetOpenWithoutAddingTwice)
     const std::string code = sheet->m_strCode;
     std::filesystem::create_directory(Path("data/" + code + ".dat"));  // a folder in the way
     ShowTab(*sheet, 1);
-    QTest::keyClicks(Find<QPlainTextEdit>(*sheet, 1104), "memo");
+    QTest::keyClicks(Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox), "memo");
     dialogs.nextAnswers = {MessageAnswer::Ok};
-    Click(*sheet, 1);
+    Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_TRUE(sheet->isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     std::filesystem::remove(Path("data/" + code + ".dat"));
-    Click(*sheet, 1);
+    Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(doc.People().size(), 7u);
     EXPECT_EQ(Read("data/" + code + ".dat"), std::string("memo\0", 5));
@@ -308,7 +311,7 @@ TEST_F(DefaultAction, DoubleClickEditsByDefault)
     bool edited = false;
     WhenShown<CUserSheet>([&](CUserSheet& sheet) {
         edited = sheet.windowTitle() == "ユーザの編集" && sheet.m_strCode == "p2";
-        Click(sheet, 2);
+        Click(sheet, id::user_sheet::kCancelButton);
     });
     DoubleClickRow(RowNamed("Hanako"));
     EXPECT_TRUE(edited);

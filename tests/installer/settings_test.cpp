@@ -60,7 +60,7 @@ TEST(SourcePath, SettingsFileIsTheOwnNameWithItsLastThreeCharactersReplaced)
     }
 }
 
-TEST(PathText, AddBackslashNeverTakesATrailByteForASeparator)
+TEST(PathText, AddBackslashEndsThePathInOneSlash)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"", "/"},

@@ -280,7 +280,8 @@ TEST(FileError, ErrnoTextCoversTheCausesUsersMeetAndFallsBackToTheSystemText)
         {EROFS, "ファイルは読み取り専用です。"},     {ENOSPC, "ディスクの空き領域が足りません。"},
         {EDQUOT, "ディスクの空き領域が足りません。"}, {EACCES, "アクセスが拒否されました。"},
         {EPERM, "アクセスが拒否されました。"},       {EIO, "ディスクの読み書きに失敗しました。"},
-        {EMFILE, "開いているファイルが多すぎます。"}, {EXDEV, std::strerror(EXDEV)},
+        {EMFILE, "開いているファイルが多すぎます。"}, {EFBIG, "ファイルが大きすぎます。"},
+        {EXDEV, std::strerror(EXDEV)},
     };
     for (const auto& [error, text] : cases)
         EXPECT_EQ(ErrnoText(error), text) << error;

@@ -1,5 +1,7 @@
 #include "platform/profile_file.h"
 
+#include "platform/file_error.h"
+#include "support/file_replacements.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
@@ -475,6 +477,69 @@ TEST(ProfileWrite, KeepsThePermissions)
 
     EXPECT_EQ(ReadBytes(path), "[s]\r\nk=2\r\n");
     EXPECT_EQ(ModeOf(path), 0640u);
+}
+
+// Keys of several sections written together land in one replacement of the
+// file, in order, or not at all.
+TEST(ProfileWriteEntries, SeveralSectionsInOneReplacement)
+{
+    struct Case {
+        const char* what;
+        std::string before;
+        std::vector<profile::Entry> entries;
+        std::string after;
+        int replacements;
+        const char* reason = nullptr;  // the FileError's reason when refused
+    };
+    const Case cases[] = {
+        {"two sections, one new", "[list]\r\nclick=0\r\n",
+         {{"list", "click", "1"}, {"user", "pane", "1"}},
+         "[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", 1},
+        {"keys of one section around another's", "[b]\r\nk=1\r\n[a]\r\n",
+         {{"a", "x", "1"}, {"b", "k", "2"}, {" A ", "y", "3"}},
+         "[b]\r\nk=2\r\n[a]\r\nx=1\r\ny=3\r\n", 1},
+        {"nothing new is no write", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n",
+         {{"b", "y", "2"}, {"a", "x", "1"}},
+         "[a]\r\nx=1\r\n[b]\r\ny=2\r\n", 0},
+        {"a refused entry keeps the others out", "[a]\r\nx=1\r\n",
+         {{"a", "x", "2"}, {"b", "y", "2\r\nz=3"}},
+         "[a]\r\nx=1\r\n", 0, "名前または値に改行などの使えない文字が含まれています。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.File("kavel.ini");
+        WriteBytes(path, c.before);
+        kavel::test::FileReplacements replacements(folder.path(), "kavel.ini");
+        try {
+            profile::WriteEntriesOrRaise(path, c.entries);
+            EXPECT_EQ(c.reason, nullptr);
+        } catch (const kavel::FileError& error) {
+            ASSERT_NE(c.reason, nullptr) << error.what();
+            EXPECT_EQ(error.path(), path);
+            EXPECT_EQ(error.reason(), c.reason);
+        }
+        EXPECT_EQ(ReadBytes(path), c.after);
+        EXPECT_EQ(replacements.Count(), c.replacements);
+    }
+}
+
+TEST(ProfileWriteEntries, AReadOnlyFileIsReportedWithItsReason)
+{
+    TempFolder folder;
+    const std::string path = folder.File("kavel.ini");
+    const std::string bytes = "[a]\r\nx=1\r\n";
+    WriteBytes(path, bytes);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const profile::Entry entries[] = {{"a", "x", "1"}, {"b", "y", "1"}};
+    try {
+        profile::WriteEntriesOrRaise(path, entries);
+        ADD_FAILURE() << "no error";
+    } catch (const kavel::FileError& error) {
+        EXPECT_EQ(error.path(), path);
+        EXPECT_EQ(error.reason(), "ファイルは読み取り専用です。");
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST(ProfileWriteFailure, ReadOnlyFileTakesOnlyWritesThatChangeNothing)

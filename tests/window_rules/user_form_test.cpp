@@ -47,11 +47,11 @@ TEST_F(UserForm, LabelsComeFromTheColumnTitles)
     Write("kavel.ini", "[list]\r\ntitle8=" + Sjis("お住まいの住所です") + "XX,7,1,100\r\n");
     const std::vector<FormLabel> labels = BuildLabels();
     ASSERT_EQ(labels.size(), 11u);
-    EXPECT_EQ(labels[0].control, 1032);
+    EXPECT_EQ(labels[0].control, id::basic_page::kNameLabel);
     EXPECT_EQ(labels[0].text, Sjis("名前(&H)："));
-    EXPECT_EQ(labels[4].control, 1041);
+    EXPECT_EQ(labels[4].control, id::basic_page::kSexBox);
     EXPECT_EQ(labels[4].text, Sjis("性別(&O)："));
-    EXPECT_EQ(labels[7].control, 1037);
+    EXPECT_EQ(labels[7].control, id::basic_page::kAddressLabel);
     EXPECT_EQ(labels[7].text, Sjis("お住まいの住..(&F)："));
 }
 
@@ -62,7 +62,7 @@ TEST_F(UserForm, StartPageOutsideTheThreeOpensTheBasicPage)
         Write("kavel.ini", stored.empty() ? std::string() : "[user]\r\npage=" + stored + "\r\n");
         EXPECT_EQ(ReadUserSheetPage(), page);
     }
-    WriteUserSheetPage(1);
+    EXPECT_FALSE(WriteUserSheetPage(1).has_value());
     EXPECT_EQ(Read("kavel.ini"), "[user]\r\npage=1\r\n");
 }
 

@@ -25,15 +25,18 @@ TEST_F(WindowSettings, PlacementNeedsTopAndBottom)
     EXPECT_FALSE(ReadWindowPlacement().IsRemembered());
     EXPECT_TRUE(ReadNoInfoPane());
 
-    WriteWindowPlacement({10, 20, 810, 620});
-    WriteTreeWidth(180);
-    WriteUpperHeight(300);
+    WriteWindowSettings({10, 20, 810, 620}, {180, 300}, true);
     EXPECT_EQ(Read("kavel.ini"), "[window]\r\ntop=20\r\nbottom=620\r\nleft=10\r\nright=810\r\n"
                                  "center=180\r\nlow=300\r\n[user]\r\npane=1\r\n");
     const WindowPlacement placement = ReadWindowPlacement();
     EXPECT_TRUE(placement.IsRemembered());
     EXPECT_EQ(placement.right, 810);
     EXPECT_EQ(ReadPaneSizes().treeWidth, 180);
+
+    // Without the information pane its height stays as it was.
+    WriteWindowSettings({0, 5, 100, 205}, {90, 40}, false);
+    EXPECT_EQ(Read("kavel.ini"), "[window]\r\ntop=5\r\nbottom=205\r\nleft=0\r\nright=100\r\n"
+                                 "center=90\r\nlow=300\r\n[user]\r\npane=1\r\n");
 }
 
 }  // namespace

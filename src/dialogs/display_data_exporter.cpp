@@ -1,0 +1,83 @@
+#include "dialogs/display_data_exporter.h"
+
+#include "export/csv_writer.h"
+#include "export/export_format.h"
+#include "export/page_writer.h"
+#include "export/vcard_file_writer.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/qt_text.h"
+#include "platform/gui/ui_guards.h"
+#include "storage/program_files.h"
+#include "storage/shell_ops.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace kavel {
+
+namespace {
+
+constexpr const char* kCaption = "表示データを出力";
+// How long the full bar stays in the status bar after the last line.
+constexpr int kFinishedPauseMs = 300;
+
+// Leaves the finished progress in view for a moment, so the user sees the
+// export complete, while the window goes on.
+void RemoveAfterPause(std::unique_ptr<ProgressReport> progress)
+{
+    QTimer::singleShot(kFinishedPauseMs, QCoreApplication::instance(),
+                       [finished = std::shared_ptr<ProgressReport>(std::move(progress))]() mutable {
+                           finished.reset();
+                       });
+}
+
+// Writes the file in the format its name asks for; the fields whose bytes
+// did not all decode (vCards only).
+int WriteShownTable(const ShownTable& table, const std::filesystem::path& path, ProgressReport& progress)
+{
+    switch (ExportFormatOf(path)) {
+    case ExportFormat::Csv:
+        WriteCsv(table, path, progress);
+        return 0;
+    case ExportFormat::VCard:
+        return WriteVCard(table, path, progress);
+    case ExportFormat::Page:
+        break;
+    }
+    WriteHtml(table, path, progress);
+    return 0;
+}
+
+}  // namespace
+
+bool CDisplayDataExporter::Export(const ShownTable& table, const ProgressStarter& startProgress)
+{
+    FileDialogRequest request;
+    request.caption = kCaption;
+    request.folder = PathToQString(ProgramFilePath("data"));
+    request.fileName = "*.htm";
+    // "*.htm" also finds ".html" files on the system the files come from.
+    request.filter = "Webページ(*.htm,*.html) (*.htm *.html);;CSV形式(*.csv) (*.csv);;vCard (*.vcf)";
+    request.defaultSuffix = "htm";
+    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(nullptr, request);
+    if (!chosen)
+        return false;
+    const std::filesystem::path path = chosen->toStdString();
+    int undecodableFields = 0;
+    {
+        WaitCursor wait;
+        std::unique_ptr<ProgressReport> progress = startProgress();
+        undecodableFields = WriteShownTable(table, path, *progress);
+        RemoveAfterPause(std::move(progress));
+    }
+    QString text = "正常に保存が終了しました。出力したファイルを開きますか？\nファイル:" + PathToQString(path);
+    if (undecodableFields > 0)
+        text += QString("\n変換できない文字を含む項目が %1 件ありました。変換できた文字だけを出力しています。")
+                    .arg(undecodableFields);
+    const MessageAnswer answer = ShowMessage(nullptr, text, kCaption, MessageButtons::YesNo, MessageIcon::Question);
+    if (answer == MessageAnswer::Yes)
+        ShellOpen(path.string());
+    return true;
+}
+
+}  // namespace kavel
