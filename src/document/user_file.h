@@ -66,8 +66,10 @@ void RequireReadableSettings();
 // must then not be loaded.
 void RecoverInterruptedSave();
 
-// On the first start ([app] run 0) writes the default settings: run, the
-// eleven column titles, the double-click action and format version 2.
+// On the first start ([app] run 0) writes the default settings in one
+// replacement of kavel.ini: run, the eleven column titles, the double-click
+// action and format version 2. Raises FileError when kavel.ini cannot take
+// them; the book must then not be loaded, since its format is unknown.
 void RunFirstRunSetup();
 
 }  // namespace kavel

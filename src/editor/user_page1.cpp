@@ -4,6 +4,7 @@
 #include "document/user_record.h"
 #include "platform/cp932.h"
 #include "platform/gui/cp932_input.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
 #include "window_rules/user_form.h"
 
@@ -81,7 +82,7 @@ void CUserPage1::CreateControls()
         grid->addWidget(field, row, 1);
     };
 
-    addRow(1031, NewComboBox(kGroupBox));
+    addRow(kGroupLabel, NewComboBox(kGroupBox));
     for (const TextControl& text : kTextControls) {
         auto* edit = new QLineEdit;
         edit->setObjectName(Number(text.control));
@@ -89,7 +90,7 @@ void CUserPage1::CreateControls()
         connect(edit, &QLineEdit::textEdited, this, &CUserPage1::OnFieldChanged);
         addRow(text.label, edit);
         if (text.field == UserText::Age)
-            addRow(1034, NewComboBox(kBloodTypeBox));
+            addRow(kBloodTypeLabel, NewComboBox(kBloodTypeBox));
     }
     for (const int box : {kGroupBox, kBloodTypeBox}) {
         connect(Combo(box)->lineEdit(), &QLineEdit::textEdited, this, &CUserPage1::OnFieldChanged);
@@ -212,7 +213,8 @@ void CUserPage1::ResetForm()
 
 void CUserPage1::SaveActivePage()
 {
-    WriteUserSheetPage(m_sheet.GetActiveIndex());
+    if (const std::optional<FileError> failure = WriteUserSheetPage(m_sheet.GetActiveIndex()))
+        ShowFileError(this, *failure);
 }
 
 void CUserPage1::OnFieldChanged()

@@ -167,8 +167,10 @@ void CRightView::OnColumnClick(int column)
 void CRightView::SaveColumnWidths()
 {
     const auto& columns = m_model->columns();
+    std::vector<ColumnWidth> widths;
     for (std::size_t c = 0; c < columns.size() && c < static_cast<std::size_t>(kMaxSavedTitle); ++c)
-        SaveColumnWidth(columns[c].title, horizontalHeader()->sectionSize(static_cast<int>(c)));
+        widths.push_back({columns[c].title, horizontalHeader()->sectionSize(static_cast<int>(c))});
+    kavel::SaveColumnWidths(widths);
 }
 
 void CRightView::UpdateCountText()

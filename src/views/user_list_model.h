@@ -12,6 +12,7 @@
 #include "window_rules/list_columns.h"
 #include "window_rules/list_texts.h"
 #include "window_rules/quick_filter.h"
+#include "window_rules/radix_sort.h"
 
 #include "platform/large_block.h"
 

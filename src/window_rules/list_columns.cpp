@@ -66,23 +66,32 @@ std::vector<ListColumn> ReadListColumns(bool groupShown)
     return columns;
 }
 
-void SaveColumnWidth(std::string_view title, int width)
+void SaveColumnWidths(std::span<const ColumnWidth> widths)
 {
-    for (int number = 1; number <= kMaxSavedTitle; ++number) {
-        const std::string value = ReadTitle(number);
-        // A missing key has no title, even when the header is empty.
-        if (value.empty())
-            continue;
-        ColumnSetting setting = ColumnSetting::Parse(value);
-        if (setting.title != title)
-            continue;
-        setting.width = std::to_string(width);
-        const std::string key = TitleKey(number);
-        const std::string newValue = setting.Compose();
-        const profile::Entry entry[] = {{"list", key, newValue}};
-        ProfileWriteEntries(kSettingsFile, entry);
-        return;
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
+    keys.reserve(widths.size());
+    values.reserve(widths.size());
+    for (const ColumnWidth& column : widths) {
+        for (int number = 1; number <= kMaxSavedTitle; ++number) {
+            const std::string value = ReadTitle(number);
+            // A missing key has no title, even when the header is empty.
+            if (value.empty())
+                continue;
+            ColumnSetting setting = ColumnSetting::Parse(value);
+            if (setting.title != column.title)
+                continue;
+            setting.width = std::to_string(column.width);
+            keys.push_back(TitleKey(number));
+            values.push_back(setting.Compose());
+            break;
+        }
     }
+    std::vector<profile::Entry> entries;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        entries.push_back({"list", keys[i], values[i]});
+    if (!entries.empty())
+        ProfileWriteEntries(kSettingsFile, entries);
 }
 
 std::string FieldLabel(int field)

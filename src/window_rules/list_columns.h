@@ -4,6 +4,7 @@
 // "title,position,shown flag,width"; N is the number of the field the column
 // shows.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,15 @@ struct ListColumn {
 // when one group is listed (`groupShown`), unless it comes first.
 std::vector<ListColumn> ReadListColumns(bool groupShown);
 
-// Writes `width` into the first titleN (1 to 11) whose title is `title`;
-// nothing when no entry has that title. Raises FileError when the file could
-// not be written.
-void SaveColumnWidth(std::string_view title, int width);
+struct ColumnWidth {
+    std::string_view title;
+    int width = 0;
+};
+
+// Writes each width into the first titleN (1 to 11) whose title is its
+// column's title, all in one replacement of the file; nothing for a title no
+// entry has. Raises FileError when the file could not be written.
+void SaveColumnWidths(std::span<const ColumnWidth> widths);
 
 // The label of field N (1 to 11): the title of [list] titleN, or the field's
 // default title when the key is missing.

@@ -2,9 +2,7 @@
 
 // Rules of the user list and the window around it that need no widget: the
 // count text, the search test of a row, the order of group labels, the
-// caption and the status-bar text. The list's sort is in radix_sort.h.
-
-#include "window_rules/radix_sort.h"
+// caption and the status-bar text.
 
 #include <cstddef>
 #include <string>

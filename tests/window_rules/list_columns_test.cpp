@@ -86,12 +86,13 @@ TEST_F(ListColumns, TwelveKeysAreRead)
 TEST_F(ListColumns, WidthGoesToTheFirstEntryWithTheTitle)
 {
     WriteTitles({"name,0,1,100", "same,1,1,100", "same,2,0,100"});
-    SaveColumnWidth("same", 140);
-    SaveColumnWidth("nobody", 10);
-    EXPECT_EQ(Read("kavel.ini"), "[list]\r\ntitle1=name,0,1,100\r\ntitle2=same,1,1,140\r\ntitle3=same,2,0,100\r\n");
+    const ColumnWidth widths[] = {{"same", 140}, {"nobody", 10}, {"name", 90}};
+    SaveColumnWidths(widths);
+    EXPECT_EQ(Read("kavel.ini"), "[list]\r\ntitle1=name,0,1,90\r\ntitle2=same,1,1,140\r\ntitle3=same,2,0,100\r\n");
 
-    SaveColumnWidth("", 33);
-    EXPECT_EQ(Read("kavel.ini"), "[list]\r\ntitle1=name,0,1,100\r\ntitle2=same,1,1,140\r\ntitle3=same,2,0,100\r\n");
+    const ColumnWidth untitled[] = {{"", 33}};
+    SaveColumnWidths(untitled);
+    EXPECT_EQ(Read("kavel.ini"), "[list]\r\ntitle1=name,0,1,90\r\ntitle2=same,1,1,140\r\ntitle3=same,2,0,100\r\n");
 }
 
 TEST_F(ListColumns, FieldLabelsComeFromTheTitlesOrTheDefaults)

@@ -42,7 +42,9 @@ TEST_F(SettingsWrites, AReadOnlySettingsFileIsNamedWithTheReasonAndKept)
         {"options", [] { return Raised([] { StoreOptions(DoubleClickAction::SendMail, false); }); }},
         {"placement and pane sizes",
          [] { return Raised([] { WriteWindowSettings({1, 2, 300, 400}, {150, 160}, true); }); }},
-        {"a column width", [] { return Raised([] { SaveColumnWidth(Sjis("名前"), 150); }); }},
+        {"a column width", [] { return Raised([] { const std::string title = Sjis("名前");
+                                          const ColumnWidth width[] = {{title, 150}};
+                                          SaveColumnWidths(width); }); }},
         {"the display columns", [] {
              std::vector<ColumnEntry> rows = ReadColumnEntries();
              std::swap(rows[0], rows[1]);
