@@ -8,6 +8,8 @@
 #include "document/group_directory.h"
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
+#include "import/import_plan.h"
+#include "import/import_run.h"
 #include "platform/file_io.h"
 #include "platform/profile_file.h"
 #include "storage/program_files.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -143,5 +146,37 @@ void BM_ConvertTenThousandOldFormatPeople(benchmark::State& state)
     book.RestoreUserFile();
 }
 BENCHMARK(BM_ConvertTenThousandOldFormatPeople)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An import of 10,000 cards into the book, each card with a memo page of
+// a few lines and half of them in two new groups, through to the saved
+// book, memo files and groups.
+void BM_ImportTenThousandCardsWithMemoPages(benchmark::State& state)
+{
+    auto& book = Book(state);
+    kavel::interchange::ContactSource cards;
+    for (int i = 0; i < 10000; ++i)
+        cards.contacts.push_back({.name = "card " + std::to_string(i),
+                                  .mail = "c" + std::to_string(i) + "@example.jp",
+                                  .phone = "03-" + std::to_string(i),
+                                  .memoPage = "memo of card " + std::to_string(i) + "\nmet at the fair\nfollow up",
+                                  .group = i % 4 == 0 ? "club" : i % 4 == 1 ? "work" : ""});
+    const std::filesystem::path settingsPath = kavel::ResolveProfilePath("kavel.ini");
+    const std::optional<std::string> settings = kavel::ReadWholeFile(settingsPath);
+    for (auto _ : state) {
+        state.PauseTiming();
+        book.RestoreUserFile();
+        kavel::ReplaceFileAtomically(settingsPath, settings.value_or(""));
+        std::filesystem::remove_all(kavel::ProgramFilePath("data\\"));
+        std::filesystem::create_directories(kavel::ProgramFilePath("data\\user\\"));
+        const auto doc = LoadedDocument();
+        state.ResumeTiming();
+        std::optional<kavel::ImportPlan> plan = kavel::ImportPlan::Make(cards, *doc);
+        if (!plan || kavel::RunImport(*doc, *plan) != kavel::ImportOutcome::Imported)
+            std::abort();
+    }
+    book.RestoreUserFile();
+    kavel::ReplaceFileAtomically(settingsPath, settings.value_or(""));
+}
+BENCHMARK(BM_ImportTenThousandCardsWithMemoPages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

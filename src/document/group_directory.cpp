@@ -46,13 +46,13 @@ GroupDirectory::GroupDirectory(const profile::Snapshot& settings)
 
 const GroupDirectory::Entry& GroupDirectory::ByCode(std::string_view code) const&
 {
-    const auto found = m_indexOfCode.find(std::string(code));
+    const auto found = m_indexOfCode.find(code);
     return m_entries[found == m_indexOfCode.end() ? m_firstWithoutCode : found->second];
 }
 
 const GroupDirectory::Entry& GroupDirectory::ByName(std::string_view name) const&
 {
-    const auto found = m_indexOfName.find(std::string(name));
+    const auto found = m_indexOfName.find(name);
     return m_entries[found == m_indexOfName.end() ? m_firstWithoutName : found->second];
 }
 

@@ -8,11 +8,11 @@
 
 #include "document/user_record.h"
 #include "platform/profile_file.h"
+#include "platform/text_map.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kavel {
@@ -54,8 +54,8 @@ private:
     std::vector<Entry> m_entries;  // index N - 1, through the first empty code and the first empty name
     std::size_t m_firstWithoutCode = 0;
     std::size_t m_firstWithoutName = 0;
-    std::unordered_map<std::string, std::size_t> m_indexOfCode;  // entries before the first empty code
-    std::unordered_map<std::string, std::size_t> m_indexOfName;  // entries before the first empty name
+    TextMap<std::size_t> m_indexOfCode;  // entries before the first empty code
+    TextMap<std::size_t> m_indexOfName;  // entries before the first empty name
 };
 
 }  // namespace kavel

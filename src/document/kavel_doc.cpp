@@ -348,7 +348,7 @@ void CKavelDoc::DeleteAllUsers()
 const std::string& CKavelDoc::Memo(std::string_view code) const
 {
     static const std::string kNone;
-    const auto found = m_memos.find(std::string(code));
+    const auto found = m_memos.find(code);
     return found == m_memos.end() ? kNone : found->second;
 }
 
@@ -586,7 +586,7 @@ bool CKavelDoc::IsCodeInUse(std::string_view code) const
         return m_codesBeingLoaded->contains(std::string(code));
     return std::any_of(m_ids.begin(), m_ids.end(), [&](PersonId id) { return m_records[SlotOf(id)].code() == code; })
         || std::any_of(m_groups.begin(), m_groups.end(), [&](const GroupRecord& group) { return group.code == code; })
-        || m_memos.contains(std::string(code));
+        || m_memos.contains(code);
 }
 
 }  // namespace kavel

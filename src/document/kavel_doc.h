@@ -15,6 +15,7 @@
 #include "document/user_record.h"
 #include "platform/large_block.h"
 #include "platform/stable_array.h"
+#include "platform/text_map.h"
 #include "storage/identifier.h"
 
 #include <functional>
@@ -195,8 +196,8 @@ private:
     GroupDirectory m_tree;
     // The box text of every memo file, by code, and why the files that
     // could not be read could not: those are never written over.
-    std::unordered_map<std::string, std::string> m_memos;
-    std::unordered_map<std::string, std::string> m_unreadableMemos;
+    TextMap<std::string> m_memos;
+    TextMap<std::string> m_unreadableMemos;
     profile::Snapshot m_shortcutFile;
     std::optional<std::string> m_selectedGroupCode;
     std::string m_strLastGroupCode;

@@ -4,12 +4,12 @@
 // holds its lines separated by CR LF; on disk every line break is CR CR LF
 // (each LF of the box text written as CR LF) and one NUL byte ends the text.
 
+#include "platform/text_map.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace kavel {
 
@@ -29,8 +29,8 @@ std::optional<std::string> ReadMemoFile(const std::filesystem::path& path);
 
 // Every memo file of the data folder, found with one listing of it.
 struct MemoFiles {
-    std::unordered_map<std::string, std::string> textOfCode;  // the box text of each file read
-    std::unordered_map<std::string, std::string> unreadable;  // code → why its file could not be read
+    TextMap<std::string> textOfCode;  // the box text of each file read
+    TextMap<std::string> unreadable;  // code → why its file could not be read
 };
 MemoFiles LoadMemoFiles();
 

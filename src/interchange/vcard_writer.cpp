@@ -35,38 +35,48 @@ void AppendFolded(std::string& out, std::string_view line)
     out += "\r\n";
 }
 
-// Composes each property line in one buffer that lives for all the cards,
-// then appends it folded.
+// Writes each property line straight into the output and folds the few that
+// are longer than a line may be.
 class CardWriter {
 public:
     explicit CardWriter(std::string& out) : m_out(out) {}
 
     CardWriter& Start(std::string_view nameAndParameters)
     {
-        m_line.assign(nameAndParameters);
+        m_lineStart = m_out.size();
+        m_out.append(nameAndParameters);
         return *this;
     }
     CardWriter& Raw(std::string_view text)
     {
-        m_line.append(text);
+        m_out.append(text);
         return *this;
     }
     CardWriter& Escaped(std::string_view text)
     {
-        AppendEscapedText(m_line, text);
+        AppendEscapedText(m_out, text);
         return *this;
     }
     CardWriter& EscapedUri(std::string_view text)
     {
-        AppendEscapedUri(m_line, text);
+        AppendEscapedUri(m_out, text);
         return *this;
     }
     CardWriter& ParamValue(std::string_view text)
     {
-        AppendEncodedParamValue(m_line, text);
+        AppendEncodedParamValue(m_out, text);
         return *this;
     }
-    void End() { AppendFolded(m_out, m_line); }
+    void End()
+    {
+        if (m_out.size() - m_lineStart <= kLineOctets) {
+            m_out += "\r\n";
+            return;
+        }
+        const std::string line = m_out.substr(m_lineStart);
+        m_out.resize(m_lineStart);
+        AppendFolded(m_out, line);
+    }
 
     // A property with a text value, left out when the value is empty.
     void Text(std::string_view name, std::string_view value)
@@ -77,7 +87,7 @@ public:
 
 private:
     std::string& m_out;
-    std::string m_line;
+    std::size_t m_lineStart = 0;
 };
 
 std::string_view GenderValue(ContactSex sex)
@@ -128,7 +138,10 @@ void WriteCard(CardWriter& card, const Contact& contact)
 
 std::string WriteVCards(std::span<const Contact> contacts)
 {
+    // Most cards of an address book take a few hundred bytes.
+    constexpr std::size_t kBytesPerCard = 512;
     std::string out;
+    out.reserve(contacts.size() * kBytesPerCard);
     CardWriter card(out);
     for (const Contact& contact : contacts)
         WriteCard(card, contact);

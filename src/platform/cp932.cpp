@@ -323,8 +323,9 @@ std::string ToUtf8(std::string_view cp932)
             continue;
         }
         const auto [character, length] = table.At(cp932, pos);
-        const std::string_view written = character.empty() ? kReplacementUtf8 : character;
-        out = std::copy(written.begin(), written.end(), out);
+        // One to three bytes: a call to copy them would cost more.
+        for (const char byte : character.empty() ? kReplacementUtf8 : character)
+            *out++ = byte;
         pos += length;
     }
     return std::string(start, out);
