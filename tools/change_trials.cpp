@@ -15,6 +15,7 @@
 #include "platform/program_folder.h"
 #include "storage/program_files.h"
 #include "storage/records.h"
+#include "trial_child.h"
 
 #include <chrono>
 #include <csignal>
@@ -26,17 +27,16 @@
 #include <random>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 using namespace kavel;
+using namespace kavel::trials;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr char kLoadedSignal = 'L';
 constexpr std::size_t kImportedCards = 5000;
 constexpr std::string_view kAddedCode = "0123456789abcd";
 constexpr std::string_view kAddedMemo = "first line\r\nsecond line";
@@ -99,7 +99,7 @@ int RunChange(Scenario scenario, const std::string& folder)
     std::optional<ImportPlan> plan;
     if (scenario == Scenario::Import)
         plan = ImportPlan::Make(Cards(), doc);
-    if (::write(STDOUT_FILENO, &kLoadedSignal, 1) != 1)
+    if (!SignalLoaded())
         return 2;
     if (scenario == Scenario::Add) {
         doc.AddUser(UserRecord({kAddedCode, "added", "g1"}, 2), {std::string(kAddedMemo), AddedShortcuts()});
@@ -208,44 +208,6 @@ Outcome Judge(Scenario scenario, const fs::path& folder, std::size_t people, std
     return outcome;
 }
 
-struct Child {
-    pid_t pid = -1;
-    int signalFd = -1;
-};
-
-Child StartChild(const char* scenario, const std::string& folder)
-{
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl("/proc/self/exe", "kavel_change_trials", "--child", scenario, folder.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    return {pid, fds[0]};
-}
-
-bool WaitUntilLoaded(const Child& child)
-{
-    char signal = 0;
-    return ::read(child.signalFd, &signal, 1) == 1 && signal == kLoadedSignal;
-}
-
-void Reap(Child& child)
-{
-    int status = 0;
-    ::waitpid(child.pid, &status, 0);
-    ::close(child.signalFd);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -268,7 +230,7 @@ int main(int argc, char** argv)
     std::chrono::microseconds changeTime{0};
     for (int run = 0; run < 3; ++run) {
         LayBook(folder, people);
-        Child child = StartChild(scenarioName, folder.string());
+        Child child = StartChild({"--child", scenarioName, folder.c_str()});
         WaitUntilLoaded(child);
         const auto start = Clock::now();
         Reap(child);
@@ -288,7 +250,7 @@ int main(int argc, char** argv)
     int old = 0, added = 0, bad = 0;
     for (int trial = 0; trial < trials; ++trial) {
         LayBook(folder, people);
-        Child child = StartChild(scenarioName, folder.string());
+        Child child = StartChild({"--child", scenarioName, folder.c_str()});
         if (WaitUntilLoaded(child))
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child.pid, SIGKILL);

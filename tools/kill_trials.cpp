@@ -12,6 +12,7 @@
 #include "platform/cp932.h"
 #include "platform/program_folder.h"
 #include "storage/records.h"
+#include "trial_child.h"
 
 #include <chrono>
 #include <csignal>
@@ -26,15 +27,14 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 using namespace kavel;
+using namespace kavel::trials;
 using Clock = std::chrono::steady_clock;
 
-constexpr char kLoadedSignal = 'L';
 constexpr std::size_t kComparedTexts = 10;  // Name to Memo2: every text but the code
 
 struct Person {
@@ -194,48 +194,10 @@ int RunSaver(const std::string& folder)
     CKavelDoc doc;
     if (doc.LoadUsers().status == LoadStatus::Failed)
         return 2;
-    if (::write(STDOUT_FILENO, &kLoadedSignal, 1) != 1)
+    if (!SignalLoaded())
         return 2;
     doc.SaveUsers();
     return 0;
-}
-
-struct Saver {
-    pid_t pid = -1;
-    int signalFd = -1;
-};
-
-Saver StartSaver(const std::string& folder)
-{
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl("/proc/self/exe", "kavel_kill_trials", "--save", folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    return {pid, fds[0]};
-}
-
-// Waits until the saver has loaded the book, so that kills fall in its save.
-bool WaitUntilLoaded(const Saver& saver)
-{
-    char signal = 0;
-    return ::read(saver.signalFd, &signal, 1) == 1 && signal == kLoadedSignal;
-}
-
-void Reap(Saver& saver)
-{
-    int status = 0;
-    ::waitpid(saver.pid, &status, 0);
-    ::close(saver.signalFd);
 }
 
 // How long an uninterrupted save of the old book takes.
@@ -244,7 +206,7 @@ std::chrono::microseconds MeasureSave(const Book& book, const std::string& oldBo
     std::chrono::microseconds longest {0};
     for (int run = 0; run < 3; ++run) {
         book.ResetToOld(oldBook);
-        Saver saver = StartSaver(folder);
+        Child saver = StartChild({"--save", folder.c_str()});
         WaitUntilLoaded(saver);
         const auto start = Clock::now();
         Reap(saver);
@@ -294,7 +256,7 @@ int main(int argc, char** argv)
             book.ResetToOld(oldBook);
         const std::vector<std::string> codesBefore = newCodes;
 
-        Saver saver = StartSaver(folder);
+        Child saver = StartChild({"--save", folder.c_str()});
         if (WaitUntilLoaded(saver))
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(saver.pid, SIGKILL);
