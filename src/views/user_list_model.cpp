@@ -279,6 +279,8 @@ void UserListModel::DocumentChanged(const ChangeNotice& notice)
         AppendRows({notice.people.begin(), notice.people.end()});
         break;
     case DocumentChange::PeopleUpdated:
+    case DocumentChange::MemoChanged:
+        // A new memo changes what the information pane says of the row.
         ShowUpdates({notice.people.begin(), notice.people.end()});
         break;
     case DocumentChange::GroupsReset:

@@ -188,6 +188,10 @@ TEST_F(UserSheet, ShortcutStartPageReadsTheCodeTheBasicPageSet)
 TEST_F(UserSheet, MemoIsStoredWithCrCrLfAndOneNulAndReadBack)
 {
     Open();
+    int taro = 0;
+    while (model().person(taro)->code() != "p1")
+        ++taro;
+    SelectRow(taro);
     {
         auto sheet = EditSheet("p1");
         ShowTab(*sheet, 1);
@@ -200,6 +204,8 @@ TEST_F(UserSheet, MemoIsStoredWithCrCrLfAndOneNulAndReadBack)
         Click(*sheet, id::user_sheet::kOkButton);
     }
     EXPECT_EQ(Read("data/p1.dat"), std::string("a\r\r\nb\0", 6));
+    // The information pane shows the new memo at once.
+    EXPECT_TRUE(frame->GetInfoView()->Text().ends_with(Sjis("<< メモ情報 >>\r\na\r\nb")));
     {
         auto sheet = EditSheet("p1");
         ShowTab(*sheet, 1);
@@ -211,6 +217,7 @@ TEST_F(UserSheet, MemoIsStoredWithCrCrLfAndOneNulAndReadBack)
     }
     // An erased memo stays erased.
     EXPECT_EQ(Read("data/p1.dat"), "");
+    EXPECT_EQ(frame->GetInfoView()->Text().find(Sjis("<< メモ情報 >>")), std::string::npos);
 }
 
 TEST_F(UserSheet, MemoFilesWrittenElsewhereKeepTheirBytesUntilChanged)
