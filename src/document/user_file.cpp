@@ -6,8 +6,10 @@
 #include "document/shortcut_file.h"
 #include "platform/file_error.h"
 #include "platform/file_io.h"
+#include "platform/cp932.h"
 #include "platform/file_set.h"
 #include "platform/profile_file.h"
+#include "storage/identifier.h"
 #include "storage/line_file.h"
 #include "storage/program_files.h"
 #include "storage/records.h"
@@ -156,25 +158,70 @@ void RecoverInterruptedSave()
         RemoveStaleTemporaryFiles(folder);
 }
 
+namespace {
+
+// Whether [app] of kavel.ini holds verion at all, whatever its value.
+bool HasFormatVersion()
+{
+    for (const std::string& key : profile::ListKeys(SettingsPath(), "app"))
+        if (cp932::FoldAsciiCase(key) == "verion")
+            return true;
+    return false;
+}
+
+// The version the lines of kavel.dat are written in, told from the first
+// line that holds text; nothing without one.
+std::optional<int> FormatVersionOfLines()
+{
+    LineFile file;
+    if (!file.OpenForRead(ProgramFilePath(kUserFile)))
+        return std::nullopt;
+    while (const std::optional<std::string_view> line = file.ReadWholeLine()) {
+        if (!HoldsText(*line))
+            continue;
+        // A line of the program's own starts with the person's code, an
+        // identifier in quotes; an old line starts with the name.
+        std::string_view rest = Trim(*line);
+        const bool quoted = rest.starts_with('"');
+        const std::string_view first = SplitQuotedField(rest);
+        return quoted && LooksLikeIdentifier(first) ? 2 : 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void RunFirstRunSetup()
 {
-    if (ProfileReadInt(kSettingsFile, "app", "run", 0) != 0)
-        return;
+    const bool firstRun = ProfileReadInt(kSettingsFile, "app", "run", 0) == 0;
+    std::vector<profile::Entry> entries;
     // Caption, display position, shown flag and width of each column.
     static constexpr const char* kRest[] = {",0,1,100", ",1,1,100", ",4,0,100", ",3,0,100",
                                             ",2,0,100", ",6,1,100", ",5,1,100", ",7,1,100",
                                             ",8,1,100", ",9,1,100", ",10,1,100"};
     std::vector<std::pair<std::string, std::string>> titles;
-    for (int field = 1; field <= 11; ++field)
-        titles.emplace_back("title" + std::to_string(field), DefaultFieldTitle(field) + kRest[field - 1]);
+    if (firstRun) {
+        for (int field = 1; field <= 11; ++field)
+            titles.emplace_back("title" + std::to_string(field), DefaultFieldTitle(field) + kRest[field - 1]);
+        entries.push_back({"app", "run", "1"});
+        for (const auto& [key, value] : titles)
+            entries.push_back({"list", key, value});
+        entries.push_back({"list", "click", "0"});
+    }
+    // A version that kavel.ini holds decides how kavel.dat is read and is
+    // never overwritten. Without one, the lines tell.
+    std::string version;
+    if (!HasFormatVersion()) {
+        const std::optional<int> ofLines = FormatVersionOfLines();
+        if (ofLines || firstRun) {
+            version = NumberToText(ofLines.value_or(2));
+            entries.push_back({"app", "verion", version});
+        }
+    }
     // One replacement: a start that ends midway leaves run 0 and does it all
     // again.
-    std::vector<profile::Entry> entries = {{"app", "run", "1"}};
-    for (const auto& [key, value] : titles)
-        entries.push_back({"list", key, value});
-    entries.push_back({"list", "click", "0"});
-    entries.push_back({"app", "verion", "2"});
-    ProfileWriteEntries(kSettingsFile, entries);
+    if (!entries.empty())
+        ProfileWriteEntries(kSettingsFile, entries);
 }
 
 }  // namespace kavel

@@ -67,9 +67,13 @@ void RequireReadableSettings();
 void RecoverInterruptedSave();
 
 // On the first start ([app] run 0) writes the default settings in one
-// replacement of kavel.ini: run, the eleven column titles, the double-click
-// action and format version 2. Raises FileError when kavel.ini cannot take
-// them; the book must then not be loaded, since its format is unknown.
+// replacement of kavel.ini: run, the eleven column titles and the
+// double-click action. A format version that kavel.ini holds is never
+// changed; without one, the version is told from the first line of kavel.dat
+// (1 for lines that start with a name, 2 for lines that start with a quoted
+// code), and is 2 on a first start without any line. Raises FileError when
+// kavel.ini cannot take them; the book must then not be loaded, since its
+// format is unknown.
 void RunFirstRunSetup();
 
 }  // namespace kavel

@@ -1,5 +1,6 @@
 #include "storage/identifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <time.h>
 
@@ -48,6 +49,15 @@ std::string FormatIdentifier(const std::tm& localTime, std::uint32_t firstTicks,
                   localTime.tm_mon, localTime.tm_mday, localTime.tm_hour, localTime.tm_min,
                   firstTicks % 100, secondTicks % 100);
     return text;
+}
+
+bool LooksLikeIdentifier(std::string_view text)
+{
+    constexpr std::size_t kShortest = 12;
+    constexpr std::size_t kLongest = 14;
+    return text.size() >= kShortest && text.size() <= kLongest
+        && std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 IdentifierMaker::IdentifierMaker(IdentifierClock& clock) : m_clock(clock) {}

@@ -30,6 +30,10 @@ IdentifierClock& SystemIdentifierClock();
 std::string FormatIdentifier(const std::tm& localTime, std::uint32_t firstTicks,
                              std::uint32_t secondTicks);
 
+// True for a text of the identifiers' shape: 12 to 14 lowercase hexadecimal
+// digits.
+bool LooksLikeIdentifier(std::string_view text);
+
 // Makes identifiers that differ from every code in use and from each other.
 // The tick parts are varied from the current readings on; when every form of
 // a minute is taken the minute steps forward.

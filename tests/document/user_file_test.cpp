@@ -1,11 +1,13 @@
 #include "document/user_file.h"
 
 #include "document/book_change.h"
+#include "document/kavel_doc.h"
 
 #include "document_fixture.h"
 #include "platform/file_error.h"
 #include "support/file_replacements.h"
 #include "support/file_size_limit.h"
+#include "storage/identifier.h"
 
 #include <filesystem>
 #include <functional>
@@ -453,6 +455,92 @@ TEST_F(UserFile, RecoveryRemovesTheProgramsStaleTemporaryFilesOnly)
     for (const auto& name : foreign)
         EXPECT_EQ(Read(name), "keep") << name;
     EXPECT_EQ(Read("kavel.dat"), kOldBook);
+}
+
+}  // namespace
+}  // namespace kavel
+
+namespace kavel {
+namespace {
+
+using test::Sjis;
+
+// A first start, or any start, over every kind of book the user may bring:
+// the version the files hold is kept, a missing one is told from the lines,
+// and after a load and a save every person is exactly as before.
+class StartingStates : public test::ProgramFolderTest {};
+
+TEST_F(StartingStates, NoStartGarblesABookOfEitherFormat)
+{
+    const std::string name = Sjis("山田");
+    const std::string oldBook = "\"" + name + "\",\"g1\",\"1\",\"O\",\"y@x.jp\",\"\",\"35\",\"\",\"03\",\"\",\"m2\",\r\n"
+                                "\"Hanako\",\"\",\"2\",\"AB\",\"\",\"http://h.jp/\",\"\",\"" + Sjis("東京") + "\",\"\",\"m1\",\"\",";
+    const std::string newBook = "\"0123456789abcd\"," + oldBook.substr(0, oldBook.find("\r\n")) + "\r\n\"07eb0f070a39\","
+                              + oldBook.substr(oldBook.find("\r\n") + 2);
+    // name, groupCode, sex, bloodType, mail, url, age, address, phone, memo1, memo2
+    const std::vector<std::vector<std::string>> people = {
+        {name, "g1", "1", "O", "y@x.jp", "", "35", "", "03", "", "m2"},
+        {"Hanako", "", "2", "AB", "", "http://h.jp/", "", Sjis("東京"), "", "m1", ""},
+    };
+    const std::vector<std::string> newCodes = {"0123456789abcd", "07eb0f070a39"};
+
+    enum class Book { Old, New, Empty, Missing };
+    for (const char* run : std::initializer_list<const char*>{"run=1\r\n", "", nullptr}) {  // null: no kavel.ini
+        for (const char* version : {"0", "1", "2", "21", ""}) {
+            for (const Book book : {Book::Old, Book::New, Book::Empty, Book::Missing}) {
+                if (run == nullptr && *version != '\0')
+                    continue;
+                const bool versionSaysOld = *version == '0' || *version == '1';
+                const bool versionSaysNew = *version == '2';
+                // A version that contradicts the lines is the user's own
+                // statement: kept, and the book read by it.
+                if ((book == Book::Old && versionSaysNew) || (book == Book::New && versionSaysOld))
+                    continue;
+                const std::string settings = run == nullptr ? ""
+                    : std::string("[app]\r\n") + run + (*version ? std::string("verion=") + version + "\r\n" : "");
+                SCOPED_TRACE(settings + " / book " + std::to_string(static_cast<int>(book)));
+                std::filesystem::remove(Path("kavel.ini"));
+                std::filesystem::remove(Path("kavel.dat"));
+                if (run != nullptr)
+                    Write("kavel.ini", settings);
+                if (book != Book::Missing)
+                    Write("kavel.dat", book == Book::Old ? oldBook : book == Book::New ? newBook : "");
+
+                for (int start = 0; start < 2; ++start) {
+                    RequireReadableSettings();
+                    RecoverInterruptedSave();
+                    RunFirstRunSetup();
+                    CKavelDoc doc;
+                    doc.LoadGroups();
+                    ASSERT_NE(doc.LoadUsers().status, LoadStatus::Failed);
+                    if (start == 0 && *version)
+                        EXPECT_EQ(ReadFormatVersion(), std::stoi(version)) << "a held version is never changed";
+                    const bool hasPeople = book == Book::Old || book == Book::New;
+                    ASSERT_EQ(doc.People().size(), hasPeople ? people.size() : 0u);
+                    for (std::size_t i = 0; i < doc.People().size(); ++i) {
+                        const UserRecord& person = *doc.Person(doc.People()[i]);
+                        std::vector<std::string> texts;
+                        for (int field = static_cast<int>(UserText::Name); field <= static_cast<int>(UserText::Memo2);
+                             ++field)
+                            texts.emplace_back(person.text(static_cast<UserText>(field)));
+                        texts.insert(texts.begin() + 2, std::to_string(person.sex()));
+                        EXPECT_EQ(texts, people[i]) << "start " << start;
+                        if (book == Book::New)
+                            EXPECT_EQ(person.code(), newCodes[i]);
+                    }
+                    doc.SaveUsers();
+                }
+            }
+        }
+    }
+}
+
+TEST(LooksLikeIdentifier, TakesTheProgramsOwnCodesOnly)
+{
+    for (const char* code : {"0123456789ab", "07eb0f070a3939", "0123456789abc"})
+        EXPECT_TRUE(LooksLikeIdentifier(code)) << code;
+    for (const char* text : {"", "0123456789a", "0123456789abcde", "0123456789AB", "yamada taro1"})
+        EXPECT_FALSE(LooksLikeIdentifier(text)) << text;
 }
 
 }  // namespace
