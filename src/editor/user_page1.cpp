@@ -174,7 +174,9 @@ void CUserPage1::ApplyUser(PersonPages pages)
     WaitCursor wait;
     CKavelDoc& doc = m_sheet.Doc();
     if (m_bAddMode) {
-        doc.AddUser(ReadForm(m_sheet.m_strCode), std::move(pages));
+        UserRecord person = ReadForm(m_sheet.m_strCode);
+        if (!IsBlankPerson(person, pages))
+            doc.AddUser(std::move(person), std::move(pages));
         ResetForm();
     } else if (m_pUser && doc.Person(*m_pUser) != nullptr) {
         doc.UpdateUser(*m_pUser, ReadForm(std::string(doc.Person(*m_pUser)->code())), std::move(pages));

@@ -33,6 +33,7 @@ std::string RowBytes(const QTreeWidgetItem* row, int column)
 CUserPage2::CUserPage2(CUserSheet& sheet) : UserSheetPage(sheet), m_list(new QTreeWidget)
 {
     m_list->setObjectName(QString::number(kList));
+    setFocusProxy(m_list);
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);

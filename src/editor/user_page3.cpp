@@ -25,6 +25,7 @@ CUserPage3::CUserPage3(CUserSheet& sheet) : UserSheetPage(sheet), m_memo(new QPl
         if (!m_showing)
             SetModified(true);
     });
+    setFocusProxy(m_memo);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_memo);
     layout->addWidget(new QLabel("説明：メモを記述することが出来ます。"));

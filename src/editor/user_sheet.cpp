@@ -53,6 +53,7 @@ CUserSheet::CUserSheet(CKavelDoc& doc, const QString& caption, UserSheetSetup se
     m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOkButton));
     m_buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancelButton));
     m_buttons->button(QDialogButtonBox::Apply)->setObjectName(QString::number(kApplyButton));
+    m_buttons->button(QDialogButtonBox::Apply)->setText("適用(&A)");
     connect(m_buttons, &QDialogButtonBox::accepted, this, &CUserSheet::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &CUserSheet::reject);
     connect(m_buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &CUserSheet::OnApplyNow);
@@ -62,8 +63,15 @@ CUserSheet::CUserSheet(CKavelDoc& doc, const QString& caption, UserSheetSetup se
     layout->addWidget(m_buttons);
 
     ShowPage(kBasicPage);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &CUserSheet::ShowPage);
-    SetActivePage(ReadUserSheetPage());
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {
+        ShowPage(page);
+        // A page chosen by its tab takes the keys at its first field.
+        m_pages[static_cast<std::size_t>(page)]->setFocus(Qt::TabFocusReason);
+    });
+    // A new person starts on the basic page at the name; an edit opens the
+    // page shown last.
+    if (!m_addMode)
+        SetActivePage(ReadUserSheetPage());
     UpdateApplyButton();
 }
 

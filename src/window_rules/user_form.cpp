@@ -92,6 +92,17 @@ std::vector<FormLabel> BuildLabels()
     return labels;
 }
 
+bool IsBlankPerson(const UserRecord& person, const PersonPages& pages)
+{
+    static const std::string kUnknown = cp932::Literal("不明");
+    for (const UserText field : {UserText::Name, UserText::Age, UserText::Mail, UserText::Url, UserText::Address,
+                                 UserText::Phone, UserText::Memo1, UserText::Memo2})
+        if (!person.text(field).empty())
+            return false;
+    return (person.bloodType().empty() || person.bloodType() == kUnknown) && person.sex() == 0
+        && (!pages.memo || pages.memo->empty()) && (!pages.shortcuts || pages.shortcuts->empty());
+}
+
 int ReadUserSheetPage()
 {
     const int page = ProfileReadInt(kSettingsFile, "user", "page", 0);

@@ -5,6 +5,7 @@
 // comma that keeps a field from breaking its record, and the page the editor
 // opens on.
 
+#include "document/kavel_doc.h"
 #include "platform/file_error.h"
 
 #include <cstddef>
@@ -63,6 +64,10 @@ inline constexpr int kMemo1Label = 1039;
 inline constexpr int kMemo2Label = 1040;
 inline constexpr int kSexBox = 1041;  // its title is the sex field's label
 }  // namespace id::basic_page
+
+// True for what an untouched add sheet holds: no text typed, blood type and
+// sex left unknown, no memo and no shortcut. The sheet adds nobody for it.
+bool IsBlankPerson(const UserRecord& person, const PersonPages& pages);
 
 inline constexpr int kUserSheetPages = 3;
 

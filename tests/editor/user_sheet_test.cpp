@@ -24,23 +24,79 @@ protected:
     std::string NewestCode() const { return std::string(doc.Person(doc.People().back())->code()); }
 };
 
-TEST_F(UserSheet, UntouchedFormAddsABlankPersonOfTheSelectedGroupAndSaves)
+TEST_F(UserSheet, AnUntouchedAddSheetAddsNobodyAndAFilledOneItsGroup)
 {
     Open();
     SelectGroup("work");
+    const std::string before = Read("kavel.dat");
     AddThroughTheFrame([&](CUserSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), "ユーザの追加");
         EXPECT_FALSE(ApplyEnabled(sheet));
         EXPECT_EQ(Find<QComboBox>(sheet, id::basic_page::kGroupBox)->currentText(), "work");
         EXPECT_EQ(Find<QComboBox>(sheet, id::basic_page::kGroupBox)->itemText(3), "全体");
         EXPECT_TRUE(Find<QRadioButton>(sheet, id::basic_page::kUnknownSexButton)->isChecked());
+        ShowTab(sheet, 1);
+        ShowTab(sheet, 2);
+        Click(sheet, id::user_sheet::kOkButton);
+    });
+    EXPECT_EQ(doc.People().size(), 6u);
+    EXPECT_EQ(Read("kavel.dat"), before);
+
+    AddThroughTheFrame([&](CUserSheet& sheet) {
+        QTest::mouseClick(Find<QRadioButton>(sheet, id::basic_page::kFemaleButton), Qt::LeftButton);
         Click(sheet, id::user_sheet::kOkButton);
     });
     ASSERT_EQ(doc.People().size(), 7u);
     const std::vector<std::string> lines = SavedLines();
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[6], Record({NewestCode(), "", "gw", "0", Sjis("不明"), "", "", "", "", "", "", ""}));
+    EXPECT_EQ(lines[6], Record({NewestCode(), "", "gw", "2", Sjis("不明"), "", "", "", "", "", "", ""}));
     EXPECT_EQ(model().rowCount(), 3);
+}
+
+TEST_F(UserSheet, TheKeysReachEveryFieldInOrder)
+{
+    Open();
+    std::vector<std::string> remembered;
+    for (const char* page : {"1", "2"}) {
+        // Whatever page was remembered, a new person starts at the name.
+        Write("kavel.ini", std::string(test::kSampleSettings) + "[user]\r\npage=" + page + "\r\n");
+        auto sheet = OpenSheet("ユーザの追加");
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        EXPECT_EQ(sheet->GetActiveIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*sheet, id::basic_page::kNameEdit));
+        // Back from the name is the group, the first stop of the page.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), Find<QComboBox>(*sheet, id::basic_page::kGroupBox)->lineEdit()
+                                                   ->parentWidget());
+        Click(*sheet, id::user_sheet::kCancelButton);
+    }
+
+    auto sheet = OpenSheet("ユーザの追加");
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    QTest::mouseClick(Find<QRadioButton>(*sheet, id::basic_page::kFemaleButton), Qt::LeftButton);
+    Find<QWidget>(*sheet, id::basic_page::kMemo2Edit)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QRadioButton>(*sheet, id::basic_page::kFemaleButton))
+        << "the sex buttons take the focus on the checked one";
+
+    // A tab clicked puts the keys in its page's first field.
+    ShowTab(*sheet, 1);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*sheet, id::memo_page::kMemoBox));
+    ShowTab(*sheet, 2);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*sheet, id::shortcut_page::kList));
+    ShowTab(*sheet, 0);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*sheet, id::basic_page::kNameEdit));
+
+    // Apply answers Alt+A.
+    EXPECT_EQ(Find<QAbstractButton>(*sheet, id::user_sheet::kApplyButton)->text(), "適用(&A)");
+    Type(*sheet, id::basic_page::kNameEdit, "Goro");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it acts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.People().size() == 7; }, 2000));
+    EXPECT_EQ(doc.Person(doc.People().back())->name(), "Goro");
+    Click(*sheet, id::user_sheet::kCancelButton);
 }
 
 TEST_F(UserSheet, TypingRightAfterCtrlUGoesIntoTheName)
@@ -71,6 +127,7 @@ TEST_F(UserSheet, ApplyThenOkAddsTwoPeopleWithCodesOfTheirOwn)
         EXPECT_EQ(Find<QLineEdit>(sheet, id::basic_page::kNameEdit)->text(), "");
         EXPECT_TRUE(Find<QRadioButton>(sheet, id::basic_page::kUnknownSexButton)->isChecked());
         EXPECT_NE(sheet.m_strCode, first);
+        Type(sheet, id::basic_page::kNameEdit, "Jiro");
         Click(sheet, id::user_sheet::kOkButton);
     });
     const std::vector<std::string> lines = SavedLines();
@@ -83,7 +140,7 @@ TEST_F(UserSheet, ApplyThenOkAddsTwoPeopleWithCodesOfTheirOwn)
         EXPECT_NE(doc.Person(id)->code(), second);
     }
     EXPECT_EQ(lines[6], Record({first, "Ichiro", "", "1", Sjis("不明"), "", "", "", "", "", "", ""}));
-    EXPECT_EQ(lines[7], Record({second, "", "", "0", Sjis("不明"), "", "", "", "", "", "", ""}));
+    EXPECT_EQ(lines[7], Record({second, "Jiro", "", "0", Sjis("不明"), "", "", "", "", "", "", ""}));
 }
 
 TEST_F(UserSheet, CommasTypedAnywhereAreStoredFullWidth)
@@ -155,16 +212,16 @@ TEST_F(UserSheet, LabelsFollowTheColumnTitlesCutBetweenCharacters)
     EXPECT_EQ(Find<QLabel>(*sheet, id::basic_page::kAddressLabel)->text(), "お住まいの住..(&F)：");
 }
 
-TEST_F(UserSheet, TheSheetOpensOnThePageShowingWhenItLastClosed)
+TEST_F(UserSheet, TheEditSheetOpensOnThePageShowingWhenItLastClosed)
 {
     Open();
     {
-        auto sheet = OpenSheet("ユーザの追加");
+        auto sheet = EditSheet("p1");
         ShowTab(*sheet, 1);
         Click(*sheet, id::user_sheet::kCancelButton);
         EXPECT_EQ(sheet->result(), QDialog::Rejected);
     }
-    auto sheet = OpenSheet("ユーザの追加");
+    auto sheet = EditSheet("p2");
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
     EXPECT_NE(sheet->CreatedPage(1), nullptr);
     EXPECT_EQ(sheet->CreatedPage(2), nullptr);
@@ -265,7 +322,9 @@ TEST_F(UserSheet, AnApplyInAddModeStartsTheNextPersonBlank)
     EXPECT_EQ(Find<QPlainTextEdit>(*sheet, id::memo_page::kMemoBox)->toPlainText(), "");
     const std::string second = sheet->m_strCode;
     Click(*sheet, id::user_sheet::kOkButton);
-    EXPECT_EQ(doc.Person(doc.People().back())->code(), second);
+    // The second person was left blank, so nobody more was added.
+    EXPECT_EQ(doc.People().size(), 7u);
+    EXPECT_EQ(doc.Person(doc.People().back())->code(), first);
     EXPECT_FALSE(test::FileExists(Path("data/" + second + ".dat")));
 }
 
