@@ -378,6 +378,11 @@ void CMainFrame::SetSearchRequest(std::optional<int> field, std::string text, bo
     m_bSearchForward = forward ? 1 : 0;
 }
 
+bool CMainFrame::IsListFiltered() const
+{
+    return m_list->model().IsFiltered();
+}
+
 void CMainFrame::LockPaneDrawing(bool lock)
 {
     for (QWidget* pane : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)})

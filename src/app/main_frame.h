@@ -67,6 +67,7 @@ public:
     // Runs a command's work; a failure is shown in a message box and the
     // program goes on with its data.
     void RunGuarded(const std::function<void()>& work) override;
+    bool IsListFiltered() const override;
     void UpdateCommandStates();
     QAction* CommandAction(int command) const;
     void OnAppAbout();

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +44,8 @@ CSearchDlg::CSearchDlg(SearchHost& host, QWidget* parent)
       m_target(Numbered(new QComboBox, kTargetList)),
       m_text(Numbered(new QLineEdit, kTextEdit)),
       m_findNext(Numbered(new QPushButton("次を検索(&N)"), kFindNextButton)),
-      m_findPrevious(Numbered(new QPushButton("前を検索(&B)"), kFindPreviousButton))
+      m_findPrevious(Numbered(new QPushButton("前を検索(&B)"), kFindPreviousButton)),
+      m_filteredNote(Numbered(new QLabel("絞り込み中の一覧から検索します。"), kFilteredNote))
 {
     setWindowTitle("検索");
     setModal(false);
@@ -68,9 +70,14 @@ CSearchDlg::CSearchDlg(SearchHost& host, QWidget* parent)
     buttons->addWidget(m_findPrevious);
     buttons->addWidget(close);
     buttons->addStretch();
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(form);
+    fields->addWidget(m_filteredNote);
+    fields->addStretch();
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(form, 1);
+    layout->addLayout(fields, 1);
     layout->addLayout(buttons);
+    ShowWhetherFiltered();
     OnInitDialog();
     // The text is what a person types first.
     m_text->setFocus();
@@ -117,6 +124,21 @@ void CSearchDlg::Find(bool forward)
                                 target == kSexTitle ? std::to_string(SexSearchCode(text)) : text, forward);
         m_host.SearchAcrossGroups();
     });
+    ShowWhetherFiltered();
+}
+
+void CSearchDlg::ShowWhetherFiltered()
+{
+    m_filteredNote->setVisible(m_host.IsListFiltered());
+}
+
+bool CSearchDlg::event(QEvent* event)
+{
+    // The filter is typed in the main window: the dialog looks again when
+    // the user comes back to it.
+    if (event->type() == QEvent::WindowActivate)
+        ShowWhetherFiltered();
+    return QDialog::event(event);
 }
 
 }  // namespace kavel

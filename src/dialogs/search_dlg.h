@@ -10,6 +10,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -27,6 +28,8 @@ public:
     static constexpr int kTextEdit = 1044;
     static constexpr int kTargetList = 1045;
     static constexpr int kCloseButton = 1046;
+    // Says that the search steps through the rows the quick filter shows.
+    static constexpr int kFilteredNote = 1047;
 
     CSearchDlg(SearchHost& host, QWidget* parent = nullptr);
 
@@ -35,6 +38,8 @@ private:
     void OnFindNext();
     void OnFindPrevious();
     void Find(bool forward);
+    void ShowWhetherFiltered();
+    bool event(QEvent* event) override;
 
     SearchHost& m_host;
     // The targets' CP932 titles, in the order of the drop-down list.
@@ -43,6 +48,7 @@ private:
     QLineEdit* m_text;
     QPushButton* m_findNext;
     QPushButton* m_findPrevious;
+    QLabel* m_filteredNote;
 };
 
 }  // namespace kavel

@@ -21,6 +21,9 @@ public:
     virtual void LockPaneDrawing(bool lock) = 0;
     // Runs `work`, reporting a failure in a message box.
     virtual void RunGuarded(const std::function<void()>& work) = 0;
+    // True while the quick filter narrows the list: the search then steps
+    // through the rows shown only.
+    virtual bool IsListFiltered() const = 0;
 };
 
 }  // namespace kavel

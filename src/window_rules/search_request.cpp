@@ -7,6 +7,7 @@
 #include "window_rules/list_columns.h"
 #include "window_rules/list_texts.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kavel {
@@ -45,17 +46,23 @@ std::optional<int> FindFieldNumber(std::string_view title)
 
 int SexSearchCode(std::string_view text)
 {
-    static const std::string kMale = cp932::Literal("♂");
-    static const std::string kFemale = cp932::Literal("♀");
+    // What a Japanese user types for each: the signs the list shows, or
+    // the words.
+    static const std::array<std::string, 3> kMale = {cp932::Literal("♂"), cp932::Literal("男"),
+                                                     cp932::Literal("男性")};
+    static const std::array<std::string, 3> kFemale = {cp932::Literal("♀"), cp932::Literal("女"),
+                                                       cp932::Literal("女性")};
     static const std::array<std::string, 3> kUnknown = {cp932::Literal("不"), cp932::Literal("明"),
                                                         cp932::Literal("不明")};
-    if (text == kMale)
+    const auto isOneOf = [text](const std::array<std::string, 3>& words) {
+        return std::find(words.begin(), words.end(), text) != words.end();
+    };
+    if (isOneOf(kMale))
         return 1;
-    if (text == kFemale)
+    if (isOneOf(kFemale))
         return 2;
-    for (const std::string& unknown : kUnknown)
-        if (text == unknown)
-            return kUnknownSexSearchCode;
+    if (isOneOf(kUnknown))
+        return kUnknownSexSearchCode;
     return 9;
 }
 

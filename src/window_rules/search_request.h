@@ -18,7 +18,8 @@ std::vector<std::string> SearchTargets();
 // nothing when none does.
 std::optional<int> FindFieldNumber(std::string_view title);
 
-// The sex code searched for `text`: 1 for "♂", 2 for "♀",
+// The sex code searched for `text`: 1 for "♂", "男" and "男性", 2 for "♀",
+// "女" and "女性",
 // kUnknownSexSearchCode for "不", "明" and "不明", which finds everybody
 // shown as "不明", and 9 for anything else.
 int SexSearchCode(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -191,6 +192,8 @@ TEST_F(SearchDialog, SexTextsFindTheirCodes)
     const std::vector<Case> cases = {
         {"♂", {{all, "Saburo"}, {all, "Taro"}, {"club", "Saburo"}, {"work", "Taro"}}},
         {"♀", {{all, "Hanako"}, {"Family", "Hanako"}}},
+        {"男", {{all, "Saburo"}, {all, "Taro"}, {"club", "Saburo"}, {"work", "Taro"}}},
+        {"女性", {{all, "Hanako"}, {"Family", "Hanako"}}},
         {"不明", {{all, "Jiro"}, {all, "Nobody"}, {all, "Orphan"}, {"work", "Jiro"}}},
         {"不", {{all, "Jiro"}}},
         {"明", {{all, "Jiro"}}},
@@ -205,6 +208,28 @@ TEST_F(SearchDialog, SexTextsFindTheirCodes)
         if (c.places.size() != 1)
             ExpectNotFound(dialog, CSearchDlg::kFindNextButton, {c.places.empty() ? all : c.places.back().first, ""});
     }
+}
+
+TEST_F(SearchDialog, SaysWhenTheQuickFilterNarrowsTheRowsItSearches)
+{
+    Open();
+    ShowActive();
+    CSearchDlg& dialog = Search("名前", "o");
+    dialog.show();
+    EXPECT_TRUE(Find<QWidget>(dialog, CSearchDlg::kFilteredNote)->isHidden());
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    list().setFocus();
+    QTest::keyClick(&list(), Qt::Key_K, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, frame->GetFilterBox(), Qt::Key_unknown, "T", Qt::NoModifier);
+    ASSERT_TRUE(list().model().IsFiltered());
+
+    // Back in the dialog, it says so once it searches.
+    Click(dialog, CSearchDlg::kFindNextButton);
+    const auto* note = Find<QLabel>(dialog, CSearchDlg::kFilteredNote);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), "絞り込み中の一覧から検索します。");
 }
 
 TEST_F(SearchDialog, ChosenColumnsShowAtOnceEverywhere)

@@ -38,8 +38,9 @@ TEST(SearchRequestSex, TextsGiveTheirCodes)
         const char* text;
         int code;
     };
-    const Case cases[] = {{"♂", 1}, {"♀", 2}, {"不", kUnknownSexSearchCode}, {"明", kUnknownSexSearchCode},
-                          {"不明", kUnknownSexSearchCode}, {"1", 9}, {"男", 9}, {"♂♂", 9}};
+    const Case cases[] = {{"♂", 1}, {"男", 1}, {"男性", 1}, {"♀", 2}, {"女", 2}, {"女性", 2},
+                          {"不", kUnknownSexSearchCode}, {"明", kUnknownSexSearchCode},
+                          {"不明", kUnknownSexSearchCode}, {"1", 9}, {"男女", 9}, {"♂♂", 9}, {"男 ", 9}};
     for (const Case& c : cases)
         EXPECT_EQ(SexSearchCode(Sjis(c.text)), c.code) << c.text;
 }
