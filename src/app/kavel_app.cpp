@@ -15,6 +15,7 @@
 #include "views/right_view.h"
 
 #include <QEvent>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -111,8 +112,16 @@ bool CKavelApp::InitInstance()
     m_lock = std::make_unique<SingleInstanceLock>("カヴェル");
     if (m_lock->IsHeldElsewhere())
         return false;
-    // Signals that arrive while the window is built wait for the event loop.
+    // Signals that arrive while the window is built wait for the event loop;
+    // one served before there is a window, by a message box of the start,
+    // closes that box (the start then ends) and is remembered.
     m_exitSignals = std::make_unique<ExitSignals>();
+    bool exitRequestedEarly = false;
+    const QMetaObject::Connection early =
+        connect(m_exitSignals.get(), &ExitSignals::exitRequested, this, [&exitRequestedEarly] {
+            exitRequestedEarly = true;
+            CloseMenusAndModalDialogs();
+        });
     m_doc = std::make_unique<CKavelDoc>();
     try {
         if (!LoadAddressBook(*m_doc))
@@ -128,7 +137,10 @@ bool CKavelApp::InitInstance()
     m_frame->show();
     if (qEnvironmentVariableIsSet("KAVEL_QUIT_AFTER_FIRST_PAINT"))
         new QuitAfterFirstPaint(*m_frame->GetListView()->viewport());
+    disconnect(early);
     connect(m_exitSignals.get(), &ExitSignals::exitRequested, m_frame.get(), &CMainFrame::OnExitRequest);
+    if (exitRequestedEarly)
+        QTimer::singleShot(0, m_frame.get(), &CMainFrame::OnExitRequest);
     return true;
 }
 

@@ -670,8 +670,19 @@ bool CMainFrame::RunExitSteps()
         // would hold the unsaved people out of sight.
         if (IsPutAway())
             RestoreFromTray();
+        m_showingExitFailure = true;
+        m_exitDemandedMeanwhile = false;
         ShowFileError(this, error);
-        return false;
+        m_showingExitFailure = false;
+        if (!m_exitDemandedMeanwhile)
+            return false;
+        // Asked to end while the failure was shown (a logout): one more
+        // try, then the program ends either way. Every change was saved
+        // when it was made, so only the rewrite of the file is given up.
+        try {
+            m_doc.SaveUsers();
+        } catch (const FileError&) {
+        }
     }
     m_tray->Remove();
     // The window's settings are no part of the book: a failure to save them
@@ -693,6 +704,7 @@ void CMainFrame::OnExitRequest()
     // QCoreApplication::exec runs the outermost loop; any deeper one belongs
     // to a dialog, menu or drag that is still returning.
     constexpr int kApplicationLoopLevel = 1;
+    m_exitDemandedMeanwhile = m_showingExitFailure;
     CloseMenusAndModalDialogs();
     if (QThread::currentThread()->loopLevel() > kApplicationLoopLevel) {
         QTimer::singleShot(0, this, &CMainFrame::OnExitRequest);

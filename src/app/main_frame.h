@@ -143,6 +143,10 @@ private:
     CTrayIcon* m_tray = nullptr;
     std::map<int, QAction*> m_actions;
     bool m_exited = false;
+    // While the exit's save failure is shown, and whether an exit request
+    // came meanwhile.
+    bool m_showingExitFailure = false;
+    bool m_exitDemandedMeanwhile = false;
 };
 
 }  // namespace kavel

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -155,6 +156,40 @@ TEST_F(KavelProcess, AFileSizeLimitFailsTheSaveAndKeepsThePeople)
     EXPECT_EQ(kavel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kavel.exitCode(), 0);
     EXPECT_EQ(Read("kavel.dat"), people.substr(0, people.size() - 2));
+}
+
+// An exit request served while a message box of the start or of the exit is
+// up closes the box and ends the program, as a logout expects.
+TEST_F(KavelProcess, AnExitRequestEndsTheProgramWhileAMessageIsShown)
+{
+    Write("kavel.ini", "[app]\r\nrun=1\r\nverion=21\r\n");
+    {
+        // A book that cannot be read: the start shows why and waits.
+        std::filesystem::create_directory(Path("kavel.dat"));
+        QProcess kavel;
+        Start(kavel);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+        ASSERT_TRUE(kavel.waitForFinished(10000)) << "the start's message stayed";
+        EXPECT_EQ(kavel.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(std::filesystem::is_directory(Path("kavel.dat")));
+        std::filesystem::remove(Path("kavel.dat"));
+    }
+    // A book that cannot be saved at exit: the exit shows why and waits.
+    const std::string people = "\"p1\",\"Taro\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",";
+    Write("kavel.dat", people);
+    ::chmod(Path("kavel.dat").c_str(), 0444);
+    QProcess kavel;
+    Start(kavel);
+    ASSERT_TRUE(WaitForWindow());
+    ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+    EXPECT_FALSE(kavel.waitForFinished(1000)) << "the failed save was not shown";
+    ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+    ASSERT_TRUE(kavel.waitForFinished(10000)) << "the exit's message stayed";
+    EXPECT_EQ(kavel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kavel.exitCode(), 0);
+    EXPECT_EQ(Read("kavel.dat"), people);
+    ::chmod(Path("kavel.dat").c_str(), 0644);
 }
 
 // Qt warns on the terminal when it has no runtime folder; the program gives it
