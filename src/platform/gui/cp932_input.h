@@ -1,9 +1,10 @@
 #pragma once
 
 // Text inputs that take only what CP932 can store: characters outside it are
-// refused as they are typed or pasted, and a line edit's limit counts CP932
-// bytes. U+FFFD, which stands for bytes that did not decode, is let through
-// so that such a field can still be edited.
+// left out of what is typed or pasted, with a note beside the box naming
+// them, and a line edit's limit counts CP932 bytes, keeping of a long paste
+// the leading bytes that fit. U+FFFD, which stands for bytes that did not
+// decode, is let through so that such a field can still be edited.
 
 #include <QValidator>
 
@@ -26,7 +27,7 @@ private:
 // Gives `edit` a Cp932Validator.
 void LimitToCp932(QLineEdit* edit, int maxBytes = 0);
 
-// Undoes every change of `edit` that brings in a character CP932 cannot hold.
+// Leaves out of every change of `edit` the characters CP932 cannot hold.
 void KeepToCp932(QPlainTextEdit* edit);
 
 }  // namespace kavel
