@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "platform/gui/artwork.h"
+#include "platform/gui/dialog_frame.h"
 #include "window_rules/resource_ids.h"
 
 #include <kavel_version.h>
@@ -14,7 +15,7 @@
 
 namespace kavel {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent, kDialogFrame)
 {
     setObjectName(QString::number(id::kAboutDialog));
     setWindowTitle(QString("Kavel Version ") + version::kShown);

@@ -3,6 +3,7 @@
 #include "dialogs/numbered_control.h"
 #include "dialogs/title_validator.h"
 #include "platform/file_error.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
@@ -25,7 +26,7 @@ constexpr int kEntryRole = Qt::UserRole;
 }  // namespace
 
 CDisplayColumnsDlg::CDisplayColumnsDlg(QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, kDialogFrame),
       m_list(Numbered(new QTreeWidget, kColumnList)),
       m_up(Numbered(new QPushButton("↑(&U)"), kUpButton)),
       m_down(Numbered(new QPushButton("↓(&D)"), kDownButton)),

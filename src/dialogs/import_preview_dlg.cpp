@@ -2,6 +2,7 @@
 
 #include "import/import_plan.h"
 #include "platform/cp932.h"
+#include "platform/gui/dialog_frame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -60,7 +61,7 @@ QGroupBox* NewSection(const QString& title, bool shown)
 
 }  // namespace
 
-CImportPreviewDlg::CImportPreviewDlg(ImportPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan)
+CImportPreviewDlg::CImportPreviewDlg(ImportPlan& plan, QWidget* parent) : QDialog(parent, kDialogFrame), m_plan(plan)
 {
     setWindowTitle("インポート");
     CreateControls();

@@ -2,6 +2,7 @@
 
 #include "dialogs/numbered_control.h"
 #include "platform/file_error.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/dialogs.h"
 #include "window_rules/option_settings.h"
 #include "window_rules/window_settings.h"
@@ -17,7 +18,7 @@
 namespace kavel {
 
 COptionsDlg::COptionsDlg(QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, kDialogFrame),
       m_editUser(Numbered(new QRadioButton("ユーザの編集    （データ編集ができるダイアログを表示します。）"), kEditUserRadio)),
       m_sendMail(Numbered(new QRadioButton("メーラ起動　 　（標準のメーラを起動します。）"), kSendMailRadio)),
       m_openUrl(Numbered(new QRadioButton("ブラウザ起動　（ブラウザを起動しホームページを表示します。）"), kOpenUrlRadio)),

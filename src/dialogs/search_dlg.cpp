@@ -4,6 +4,7 @@
 #include "dialogs/search_host.h"
 #include "platform/cp932.h"
 #include "platform/gui/cp932_input.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
@@ -39,7 +40,7 @@ private:
 }  // namespace
 
 CSearchDlg::CSearchDlg(SearchHost& host, QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, kDialogFrame),
       m_host(host),
       m_target(Numbered(new QComboBox, kTargetList)),
       m_text(Numbered(new QLineEdit, kTextEdit)),

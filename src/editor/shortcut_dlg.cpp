@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/gui/cp932_input.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/dialogs.h"
 #include "platform/native_path.h"
 #include "storage/program_files.h"
@@ -35,7 +36,7 @@ QString BrowseFolder(const std::string& target)
 
 }  // namespace
 
-CShortcutDlg::CShortcutDlg(QWidget* parent) : QDialog(parent)
+CShortcutDlg::CShortcutDlg(QWidget* parent) : QDialog(parent, kDialogFrame)
 {
     auto* name = new QLineEdit;
     name->setObjectName(QString::number(kNameEdit));

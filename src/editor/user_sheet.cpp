@@ -6,6 +6,7 @@
 #include "editor/user_page3.h"
 #include "editor/user_sheet_controls.h"
 #include "platform/file_error.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/dialogs.h"
 #include "window_rules/user_form.h"
 
@@ -36,7 +37,7 @@ void UserSheetPage::SetModified(bool modified)
 }
 
 CUserSheet::CUserSheet(CKavelDoc& doc, const QString& caption, UserSheetSetup setup, QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, kDialogFrame),
       m_doc(doc),
       m_setup(std::move(setup)),
       m_addMode(caption == QString::fromUtf8(kAddCaption)),

@@ -7,6 +7,7 @@
 #include "installer/path_text.h"
 #include "installer/system_folders.h"
 #include "installer/window_placement.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/dialogs.h"
 
 #include <QCheckBox>
@@ -210,7 +211,7 @@ private:
 
 }  // namespace
 
-InstallWizard::InstallWizard(SetupState& g, QWidget* parent) : QWizard(parent), m_g(g)
+InstallWizard::InstallWizard(SetupState& g, QWidget* parent) : QWizard(parent, kDialogFrame), m_g(g)
 {
     setWindowTitle(ToQString(g.g_szTitle) + "のインストール");
     setWizardStyle(QWizard::ClassicStyle);

@@ -5,6 +5,7 @@
 #include "installer/messages.h"
 #include "installer/removal.h"
 #include "installer/window_placement.h"
+#include "platform/gui/dialog_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@ constexpr int kRemovalDelayMs = 300;
 
 }  // namespace
 
-UninstallDialog::UninstallDialog(SetupState& g, QWidget* parent) : QDialog(parent), m_g(g)
+UninstallDialog::UninstallDialog(SetupState& g, QWidget* parent) : QDialog(parent, kDialogFrame), m_g(g)
 {
     setObjectName(id::Name(id::kRemovalDialog));
     setWindowTitle(ToQString(g.g_szTitle) + "の削除");

@@ -3,6 +3,7 @@
 #include "document/kavel_doc.h"
 #include "platform/file_error.h"
 #include "platform/gui/cp932_input.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/ui_guards.h"
 #include "document/group_entries.h"
@@ -18,7 +19,7 @@
 namespace kavel {
 
 CGroupDlg::CGroupDlg(CKavelDoc& doc, QWidget* parent, std::optional<GroupRecord> group)
-    : QDialog(parent), m_doc(doc), m_bEdit(group.has_value()), m_pGroup(std::move(group))
+    : QDialog(parent, kDialogFrame), m_doc(doc), m_bEdit(group.has_value()), m_pGroup(std::move(group))
 {
     CreateControls();
     OnInitDialog();

@@ -5,6 +5,12 @@
 #include "app/about_dialog.h"
 #include "app/kavel_app.h"
 #include "app/status_progress.h"
+#include "dialogs/display_columns_dlg.h"
+#include "dialogs/options_dlg.h"
+#include "dialogs/search_dlg.h"
+#include "editor/shortcut_dlg.h"
+#include "editor/user_sheet.h"
+#include "views/group_dlg.h"
 
 #include <QContextMenuEvent>
 #include <QMenuBar>
@@ -46,6 +52,30 @@ TEST_F(MainFrame, MenuOfFivePopupsAndToolbarInOrder)
                                          id::kSendMail, id::kOpenUrl, 0, id::kHelp}));
     for (QAction* action : toolBar->actions())
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->data().toInt();
+}
+
+TEST_F(MainFrame, DialogsHaveATitleAndACloseButtonOnly)
+{
+    Open();
+    const std::vector<std::unique_ptr<QDialog>> dialogs = [&] {
+        std::vector<std::unique_ptr<QDialog>> made;
+        made.push_back(std::make_unique<CUserSheet>(doc, "ユーザの追加", UserSheetSetup{}, frame.get()));
+        made.push_back(std::make_unique<CShortcutDlg>(frame.get()));
+        made.push_back(std::make_unique<CGroupDlg>(doc, frame.get()));
+        made.push_back(std::make_unique<CAboutDlg>(frame.get()));
+        made.push_back(std::make_unique<COptionsDlg>(frame.get()));
+        made.push_back(std::make_unique<CDisplayColumnsDlg>(frame.get()));
+        made.push_back(std::make_unique<CSearchDlg>(*frame, frame.get()));
+        return made;
+    }();
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
 }
 
 TEST_F(MainFrame, EnablingFollowsTheSelection)
