@@ -62,6 +62,10 @@ CUserSheet::CUserSheet(CKavelDoc& doc, const QString& caption, UserSheetSetup se
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(m_buttons);
+    // As wide as its widest page from the start, so the sheet keeps its
+    // width when a page is first shown, and an address fits its box.
+    constexpr int kWidthInCharacters = 64;
+    setMinimumWidth(fontMetrics().averageCharWidth() * kWidthInCharacters);
 
     ShowPage(kBasicPage);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {
