@@ -17,6 +17,13 @@ std::string NativeName(std::string_view cp932)
     return PathFromCp932(cp932).native();
 }
 
+// A name of an entry as written: the blanks around it, beside a comma or at
+// either end, are not part of it.
+std::string EntryName(std::string_view cp932)
+{
+    return NativeName(profile::TrimBlanks(cp932));
+}
+
 std::string ReadEntry(const SetupState& g, std::string_view section, int i)
 {
     return ReadSetting(g, section, std::to_string(i));
@@ -148,17 +155,18 @@ bool ResolveFileEntry(SetupState& g, int i)
     const std::string value = ReadEntry(g, "Install", i);
     const std::size_t comma = cp932::FindSingleByteChar(value, ',');
     if (comma == std::string::npos) {
-        SetEntry(g, NativeName(value), g.g_szInstallDir, NativeName(value));
+        SetEntry(g, EntryName(value), g.g_szInstallDir, EntryName(value));
         return true;
     }
-    const std::string_view destination = std::string_view(value).substr(comma + 1);
+    const std::string source = EntryName(std::string_view(value).substr(0, comma));
+    const std::string_view destination = profile::TrimBlanks(std::string_view(value).substr(comma + 1));
     if (destination.size() >= 2 && destination[1] == '!' && !cp932::IsTrailByteAt(destination, 1)) {
         const bool windows = destination[0] == 'W' || destination[0] == 'w';
-        SetEntry(g, NativeName(value.substr(0, comma)), AddBackslash((windows ? WindowsDirectory() : SystemDirectory()).native()),
-                 NativeName(destination.substr(2)));
+        SetEntry(g, source, AddBackslash((windows ? WindowsDirectory() : SystemDirectory()).native()),
+                 EntryName(destination.substr(2)));
         return windows;
     }
-    SetEntry(g, NativeName(value.substr(0, comma)), g.g_szInstallDir, NativeName(destination));
+    SetEntry(g, source, g.g_szInstallDir, EntryName(destination));
     return true;
 }
 
@@ -173,11 +181,11 @@ void ResolveGroupEntry(SetupState& g, int i)
     }
     std::string_view target = std::string_view(value).substr(comma + 1);
     if (const std::size_t argumentsComma = cp932::FindSingleByteChar(target, ','); argumentsComma != std::string_view::npos) {
-        g.g_szEntryArguments = std::string(target.substr(argumentsComma + 1));
+        g.g_szEntryArguments = std::string(profile::TrimBlanks(target.substr(argumentsComma + 1)));
         target = target.substr(0, argumentsComma);
     }
-    g.g_szEntryValue = value.substr(0, comma);
-    g.g_szEntryTarget = g.g_szInstallDir + NativeName(target);
+    g.g_szEntryValue = std::string(profile::TrimBlanks(std::string_view(value).substr(0, comma)));
+    g.g_szEntryTarget = g.g_szInstallDir + EntryName(target);
     g.g_nEntryBaseEnd = g.g_szInstallDir.size();
 }
 

@@ -45,13 +45,14 @@ std::string ReadSetting(const SetupState& g, std::string_view section, std::stri
 
 // Resolves entry `i` into g_szEntryValue (the source, relative to the source
 // folder), g_szEntryTarget and g_nEntryBaseEnd: -1 is the setup program
-// itself, 0 the settings file, 1 and up the [Install] entries. False when the
+// itself, 0 the settings file, 1 and up the [Install] entries, whose names
+// lose the blanks around them ("a.html , help\a.html"). False when the
 // destination lies in the system directory, where the removal leaves it.
 bool ResolveFileEntry(SetupState& g, int i);
 
 // Resolves [Group] entry `i` into g_szEntryValue (the shortcut's name),
-// g_szEntryTarget and g_szEntryArguments; the name stays empty at the end of
-// the list.
+// g_szEntryTarget and g_szEntryArguments, each without the blanks around it;
+// the name stays empty at the end of the list.
 void ResolveGroupEntry(SetupState& g, int i);
 
 // The install folder an UninstallString points into, ending in "/"; nothing

@@ -253,6 +253,47 @@ TEST_F(SettingsTest, EntriesAndFoldersLeadingOutOfTheirBaseAreRefused)
     }
 }
 
+// Blanks beside a comma or at either end belong to no name; blanks inside
+// a name stay.
+TEST_F(SettingsTest, EntryNamesLoseTheBlanksAroundThem)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n"
+                  "1=kavel.html , help\\kavel.html\r\n"
+                  "2=a.dll\t,\tW!lib\\a.dll\r\n"
+                  "3=b.dll ,S! tarvo\\b.dll\r\n"
+                  "4=\"  read me.txt \"\r\n"
+                  "5=docs\\read me.txt ,  help\\read me.txt\r\n"
+                  "[Group]\r\n1= カヴェル , kavel , /r x \r\n2=カヴェルのヘルプ\t,help\\kavel.html\r\n");
+    SetupState g = LoadedState();
+    const std::string install = home + "/.local/opt/Kavel/";
+    const std::string system = dataHome + "/kavel-setup/system/";
+    struct Case {
+        int entry;
+        std::string source, target;
+    };
+    const Case cases[] = {
+        {1, "kavel.html", install + "help/kavel.html"},
+        {2, "a.dll", dataHome + "/lib/a.dll"},
+        {3, "b.dll", system + "tarvo/b.dll"},
+        {4, "read me.txt", install + "read me.txt"},
+        {5, "docs/read me.txt", install + "help/read me.txt"},
+    };
+    EXPECT_EQ(g.g_nFileCount, 5);
+    for (const Case& c : cases) {
+        ResolveFileEntry(g, c.entry);
+        EXPECT_EQ(g.g_szEntryValue, c.source) << c.entry;
+        EXPECT_EQ(g.g_szEntryTarget, c.target) << c.entry;
+    }
+    ResolveGroupEntry(g, 1);
+    EXPECT_EQ(g.g_szEntryValue, cp932::Literal("カヴェル"));
+    EXPECT_EQ(g.g_szEntryTarget, install + "kavel");
+    EXPECT_EQ(g.g_szEntryArguments, "/r x");
+    ResolveGroupEntry(g, 2);
+    EXPECT_EQ(g.g_szEntryValue, cp932::Literal("カヴェルのヘルプ"));
+    EXPECT_EQ(g.g_szEntryTarget, install + "help/kavel.html");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(SettingsTest, EntriesInsideTheirBaseAreAccepted)
 {
     WriteSettings("[Install]\r\nTitle=T\r\nFolder=\\Tools\\Kavel..\\x\r\n"
