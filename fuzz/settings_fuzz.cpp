@@ -3,10 +3,11 @@
 // Properties: a failed load shows one message, and a load without Title or
 // Folder fails; the install folder is the proposal below the home folder,
 // without "." or ".." in it, or the earlier installation's folder; every
-// counted entry resolves to a name and a destination that stays inside its
-// base folder ending in "/", and the entry after the last one is empty; only
-// destinations in the system directory are refused; names from the file
-// become native names without a backslash and without blanks at either end.
+// counted entry resolves to a source that stays inside the source folder and
+// a destination that stays inside its base folder ending in "/", and the
+// entry after the last one is empty; only destinations in the system
+// directory are refused; names from the file become native names without a
+// backslash and without blanks at either end.
 
 #include "fuzz_support.h"
 
@@ -94,6 +95,7 @@ void CheckFileEntries(setup::SetupState& g)
             CheckTrimmed(g.g_szEntryValue);
             CheckTrimmed(target.substr(base.size()));
             CheckStaysInside(base, target);
+            CheckStaysInside(g.g_szSourceDir, g.g_szSourceDir + g.g_szEntryValue);
         }
     }
 }

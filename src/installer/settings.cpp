@@ -1,5 +1,6 @@
 #include "installer/settings.h"
 
+#include "installer/entry_check.h"
 #include "installer/messages.h"
 #include "installer/path_text.h"
 #include "installer/registry_store.h"
@@ -54,25 +55,6 @@ void SetEntry(SetupState& g, std::string source, const std::string& base, std::s
     g.g_nEntryBaseEnd = base.size();
 }
 
-// Every [Install] destination lies inside its base folder and every [Group]
-// target inside the install folder: an entry may not lead out of them, where
-// the copy would replace and the removal delete a file of the user's.
-bool EntriesStayInside(SetupState& g)
-{
-    const auto inside = [&g] { return StaysInsideBase(std::string_view(g.g_szEntryTarget).substr(g.g_nEntryBaseEnd)); };
-    for (int i = 1; i <= g.g_nFileCount; ++i) {
-        ResolveFileEntry(g, i);
-        if (!inside())
-            return false;
-    }
-    for (int i = 1; i <= g.g_nGroupCount; ++i) {
-        ResolveGroupEntry(g, i);
-        if (!inside())
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string JoinArguments(const std::vector<std::string>& arguments)
@@ -121,10 +103,14 @@ bool LoadSettings(SetupState& g)
     if (belowHome)
         folder.erase(0, 1);
     // A Folder of a lone backslash would make the home folder the install
-    // folder and the whole uninstall list the key to delete; one with "." or
-    // ".." would name the folder above.
-    if (g.g_szTitle.empty() || folder.empty() || !IsPlainFolderName(NativeName(folder))) {
+    // folder and the whole uninstall list the key to delete.
+    if (g.g_szTitle.empty() || folder.empty()) {
         ShowSettingsError();
+        return false;
+    }
+    // One with "." or ".." would name the folder above.
+    if (!IsPlainFolderName(NativeName(folder))) {
+        ShowRefusedEntry(g, "Install", "Folder", "インストールフォルダ名に「.」か「..」があります。");
         return false;
     }
     g.g_szFolder = std::move(folder);
@@ -138,11 +124,7 @@ bool LoadSettings(SetupState& g)
 
     g.g_nFileCount = CountEntries(g, [](SetupState& state, int i) { ResolveFileEntry(state, i); });
     g.g_nGroupCount = CountEntries(g, ResolveGroupEntry);
-    if (!EntriesStayInside(g)) {
-        ShowSettingsError();
-        return false;
-    }
-    return true;
+    return EntriesStayInside(g);
 }
 
 bool ResolveFileEntry(SetupState& g, int i)

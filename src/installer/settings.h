@@ -35,9 +35,10 @@ CommandLine ParseCommandLine(std::string_view commandLine);
 void SetSourcePath(SetupState& g, std::string_view programPath);
 
 // Reads Title, Folder and TSR, proposes the install folder and counts the
-// entries. False, after the settings message, when the file is missing, has
-// no Title or Folder, Folder has a "." or ".." segment, or an entry leads out
-// of its base folder (StaysInsideBase).
+// entries. False, after the settings message, when the file is missing or
+// has no Title or Folder; after a message naming the entry and the reason
+// when Folder has a "." or ".." segment or an entry leads out of its folder
+// (EntriesStayInside).
 bool LoadSettings(SetupState& g);
 
 // A value of the settings file as LoadSettings read it; empty when missing.

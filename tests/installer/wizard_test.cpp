@@ -436,7 +436,8 @@ TEST_F(UninstallTest, ModeXRefusesASettingsFileWhoseEntryLeadsOut)
     WriteBytes(install + "setup.INF", ReadBytes(install + "setup.INF") + "2=kavel,..\\..\\..\\important.txt\r\n");
     dialogs.nextAnswers = {MessageAnswer::Ok};
     EXPECT_EQ(RunSetup(dataHome + "/setup.run", {"x", install + "setup.run"}), 1);
-    EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイルが壊れているか、または見つかりません。"});
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイル setup.INF の [Install] 2=kavel,..\\..\\..\\important.txt "
+                                                   "は使用できません。\nコピー先に「..」があり、フォルダの外を指しています。"});
     EXPECT_EQ(ReadBytes(home + "/important.txt"), "keep");
     EXPECT_EQ(Listing(install), (std::vector<std::string>{"kavel", "setup.INF", "setup.run"}));
 }
