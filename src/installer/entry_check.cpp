@@ -4,12 +4,15 @@
 #include "installer/path_text.h"
 #include "installer/settings.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace kavel::setup {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::optional<QString> FaultText(const QString& name, NameFault fault)
 {
@@ -45,6 +48,14 @@ std::optional<QString> GroupEntryFault(SetupState& g, int i)
     return FaultText("ショートカットのリンク先", FaultOfRelativeName(DestinationBelowBase(g)));
 }
 
+// Both paths are canonical: a path inside the folder is the folder joined
+// with names that never climb.
+bool LiesInside(const fs::path& path, const fs::path& folder)
+{
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 }  // namespace
 
 bool EntriesStayInside(SetupState& g)
@@ -59,6 +70,26 @@ bool EntriesStayInside(SetupState& g)
             ShowRefusedEntry(g, "Group", std::to_string(i), *fault);
             return false;
         }
+    return true;
+}
+
+bool SourcesStayInsideSourceFolder(SetupState& g)
+{
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(g.g_szSourceDir, error);
+    if (error)
+        return true;
+    for (int i = 1; i <= g.g_nFileCount; ++i) {
+        ResolveFileEntry(g, i);
+        const fs::path source = fs::weakly_canonical(folder / g.g_szEntryValue, error);
+        // A link that leads nowhere, or in a circle, fails the copy, which
+        // reports it.
+        if (!error && !LiesInside(source, folder)) {
+            ShowRefusedEntry(g, "Install", std::to_string(i),
+                             "コピー元がシンボリックリンクで、セットアップのフォルダの外を指しています。");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -20,6 +20,11 @@ namespace kavel::setup {
 // message on the first entry that does not.
 bool EntriesStayInside(SetupState& g);
 
+// Before installing: every [Install] source, with its symbolic links
+// followed, lies inside the source folder. A missing source is left to the
+// copy to report. False after the message on the first that does not.
+bool SourcesStayInsideSourceFolder(SetupState& g);
+
 // The error box for a refused entry `key` of `section`, with its value as
 // the settings file holds it and `reason`.
 void ShowRefusedEntry(const SetupState& g, std::string_view section, std::string_view key, const QString& reason);

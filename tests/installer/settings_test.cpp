@@ -2,6 +2,7 @@
 
 #include "setup_fixture.h"
 
+#include "installer/entry_check.h"
 #include "installer/messages.h"
 #include "installer/path_text.h"
 #include "installer/registry_store.h"
@@ -13,6 +14,8 @@
 
 namespace kavel::setup::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(CommandLine, FirstCharacterAfterOneSlashChoosesTheMode)
 {
@@ -311,6 +314,52 @@ TEST_F(SettingsTest, EntryNamesLoseTheBlanksAroundThem)
     EXPECT_EQ(g.g_szEntryValue, cp932::Literal("カヴェルのヘルプ"));
     EXPECT_EQ(g.g_szEntryTarget, install + "help/kavel.html");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The media may hold links: one to a file beside setup.run is copied, one
+// that leads out of its folder is refused before the wizard makes anything.
+TEST_F(SettingsTest, SourcesLinkedOutOfTheSourceFolderAreRefused)
+{
+    const std::string outside = temp.File("outside");
+    fs::create_directories(outside);
+    WriteBytes(outside + "/secret.txt", "secret");
+    WriteSource("kavel", "k", 0755);
+    fs::create_directories(source + "docs");
+    fs::create_symlink(outside + "/secret.txt", source + "secret.txt");
+    fs::create_symlink(outside, source + "shared");
+    fs::create_symlink("../kavel", source + "docs/kavel");
+    fs::create_symlink("../../outside/secret.txt", source + "docs/relative.txt");
+    fs::create_symlink(temp.File("nothing-here"), source + "dangling.txt");
+    fs::create_symlink(source + "loop", source + "loop");
+
+    const QString link = "コピー元がシンボリックリンクで、セットアップのフォルダの外を指しています。";
+    struct Case {
+        std::string entry;
+        QString refusal;  // empty when accepted
+    };
+    const Case cases[] = {
+        {"kavel", ""},
+        {"docs\\kavel,kavel2", ""},
+        {"missing.txt", ""},
+        {"dangling.txt", ""},
+        {"loop", ""},
+        {"secret.txt", link},
+        {"shared\\secret.txt , secret.txt", link},
+        {"docs\\relative.txt", link},
+    };
+    for (const Case& c : cases) {
+        WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n1=kavel\r\n2=" + c.entry + "\r\n");
+        dialogs.messages.clear();
+        if (!c.refusal.isEmpty())
+            dialogs.nextAnswers = {MessageAnswer::Ok};
+        SetupState g = LoadedState();
+        EXPECT_EQ(SourcesStayInsideSourceFolder(g), c.refusal.isEmpty()) << c.entry;
+        EXPECT_EQ(MessageTexts(), c.refusal.isEmpty() ? std::vector<QString>{}
+                                                       : std::vector<QString>{"設定ファイル setup.INF の [Install] 2="
+                                                                              + QString::fromStdString(c.entry)
+                                                                              + " は使用できません。\n" + c.refusal})
+            << c.entry;
+    }
 }
 
 TEST_F(SettingsTest, EntriesInsideTheirBaseAreAccepted)
