@@ -3,10 +3,11 @@
 // Properties: a failed load shows one message, and a load without Title or
 // Folder fails; the install folder is the proposal below the home folder,
 // without "." or ".." in it, or the earlier installation's folder; every
-// counted entry resolves to a name and a destination that stays inside its
-// base folder ending in "/", and the entry after the last one is empty; only
-// destinations in the system directory are refused; names from the file
-// become native names without a backslash.
+// counted entry resolves to a source that stays inside the source folder and
+// a destination that stays inside its base folder ending in "/", and the
+// entry after the last one is empty; only destinations in the system
+// directory are refused; names from the file become native names without a
+// backslash and without blanks at either end.
 
 #include "fuzz_support.h"
 
@@ -51,6 +52,17 @@ void CheckNativeName(std::string_view name)
     KAVEL_FUZZ_CHECK(name.find('\\') == std::string_view::npos);
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v';
+}
+
+// An entry's names and arguments lose the blanks written around them.
+void CheckTrimmed(std::string_view text)
+{
+    KAVEL_FUZZ_CHECK(text.empty() || (!IsBlank(text.front()) && !IsBlank(text.back())));
+}
+
 // Resolved lexically, `target` names a file below `base`: no entry of the
 // file can lead the copy or the removal out of its folder.
 void CheckStaysInside(std::string_view base, std::string_view target)
@@ -80,7 +92,10 @@ void CheckFileEntries(setup::SetupState& g)
         if (i > 0) {
             CheckNativeName(g.g_szEntryValue);
             CheckNativeName(target.substr(base.size()));
+            CheckTrimmed(g.g_szEntryValue);
+            CheckTrimmed(target.substr(base.size()));
             CheckStaysInside(base, target);
+            CheckStaysInside(g.g_szSourceDir, g.g_szSourceDir + g.g_szEntryValue);
         }
     }
 }
@@ -97,6 +112,9 @@ void CheckGroupEntries(setup::SetupState& g)
         KAVEL_FUZZ_CHECK(g.g_nEntryBaseEnd == g.g_szInstallDir.size());
         KAVEL_FUZZ_CHECK(std::string_view(g.g_szEntryTarget).starts_with(g.g_szInstallDir));
         CheckNativeName(g.g_szEntryTarget.substr(g.g_nEntryBaseEnd));
+        CheckTrimmed(g.g_szEntryValue);
+        CheckTrimmed(g.g_szEntryTarget.substr(g.g_nEntryBaseEnd));
+        CheckTrimmed(g.g_szEntryArguments);
         CheckStaysInside(g.g_szInstallDir, g.g_szEntryTarget);
     }
 }

@@ -95,6 +95,36 @@ bool IsSameFile(const std::filesystem::path& source, const std::filesystem::path
            && from.st_ino == to.st_ino;
 }
 
+// True when `path` is a regular file this process can read. A FIFO is not
+// waited for.
+bool IsReadableFile(const std::string& path)
+{
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    return file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The destination's folders below its base folder. The install folder
+// exists by now, but the data folders that stand in for the Windows and
+// System directories may not.
+bool CreateDestinationFolders(SetupState& g)
+{
+    const std::string& destination = g.g_szEntryTarget;
+    if (!CreateFolderLevels(g, destination.substr(0, g.g_nEntryBaseEnd)))
+        return false;
+    for (std::size_t slash = destination.find('/', g.g_nEntryBaseEnd); slash != std::string::npos;
+         slash = destination.find('/', slash + 1))
+        if (!CreateOneFolder(g, destination.substr(0, slash + 1)))
+            return false;
+    return true;
+}
+
+bool ReportFailedCopy(const SetupState& g)
+{
+    ShowError(g.g_pOwner, PathToQString(g.g_szEntryValue) + " のコピーに失敗しました。");
+    return false;
+}
+
 }  // namespace
 
 bool IsBeingExecutedAt(int folderFd, const char* name)
@@ -135,27 +165,23 @@ CopyResult CopyFileReplacing(const std::filesystem::path& source, const std::fil
 
 bool CopyEntryFile(SetupState& g)
 {
-    const std::string& destination = g.g_szEntryTarget;
-    // The install folder exists by now, but the data folders that stand in
-    // for the Windows and System directories may not.
-    if (!CreateFolderLevels(g, destination.substr(0, g.g_nEntryBaseEnd)))
+    const std::string source = g.g_szSourceDir + g.g_szEntryValue;
+    // A source that cannot be copied is found before any folder is made for
+    // it, so a failed entry leaves no empty folder behind.
+    if (!IsReadableFile(source))
+        return ReportFailedCopy(g);
+    if (!CreateDestinationFolders(g))
         return false;
-    for (std::size_t slash = destination.find('/', g.g_nEntryBaseEnd); slash != std::string::npos;
-         slash = destination.find('/', slash + 1))
-        if (!CreateOneFolder(g, destination.substr(0, slash + 1)))
-            return false;
-
-    switch (CopyFileReplacing(g.g_szSourceDir + g.g_szEntryValue, destination)) {
+    switch (CopyFileReplacing(source, g.g_szEntryTarget)) {
     case CopyResult::Copied:
         return true;
     case CopyResult::InUse:
-        ShowError(g.g_pOwner, PathToQString(destination) + " は他で使用中のため上書きできません。");
+        ShowError(g.g_pOwner, PathToQString(g.g_szEntryTarget) + " は他で使用中のため上書きできません。");
         return false;
     case CopyResult::Failed:
         break;
     }
-    ShowError(g.g_pOwner, PathToQString(g.g_szEntryValue) + " のコピーに失敗しました。");
-    return false;
+    return ReportFailedCopy(g);
 }
 
 }  // namespace kavel::setup

@@ -22,9 +22,9 @@ bool IsBeingExecutedAt(int folderFd, const char* name);
 // already is the source file is left alone and counts as copied.
 CopyResult CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& destination);
 
-// Copies the entry resolved last: creates the destination's folders below its
-// base folder, then the file. Failures are shown (owner g_pOwner) and give
-// false.
+// Copies the entry resolved last: once the source is found to be a readable
+// file, creates the destination's folders below its base folder, then the
+// file. Failures are shown (owner g_pOwner) and give false.
 bool CopyEntryFile(SetupState& g);
 
 }  // namespace kavel::setup

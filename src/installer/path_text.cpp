@@ -40,11 +40,14 @@ std::string_view LastSegment(std::string_view path)
 
 }  // namespace
 
-bool StaysInsideBase(std::string_view relative)
+NameFault FaultOfRelativeName(std::string_view relative)
 {
+    if (relative.starts_with('/'))
+        return NameFault::Absolute;
+    if (!EverySegment(relative, [](std::string_view segment) { return segment != ".."; }))
+        return NameFault::LeadsUp;
     const std::string_view last = LastSegment(relative);
-    return !relative.starts_with('/') && !last.empty() && last != "."
-           && EverySegment(relative, [](std::string_view segment) { return segment != ".."; });
+    return last.empty() || last == "." ? NameFault::NoFileName : NameFault::None;
 }
 
 bool IsPlainFolderName(std::string_view relative)

@@ -14,11 +14,15 @@ namespace kavel::setup {
 // `path` ending in one "/": appended unless the last character already is one.
 std::string AddBackslash(std::string path);
 
-// True when `relative` (native, "/" separators), joined to a base folder,
-// names a file inside that folder: it does not begin with "/", has no ".."
-// segment (which would climb out, through a linked folder too) and ends in a
-// name, not in "/" or ".".
-bool StaysInsideBase(std::string_view relative);
+// Why `relative` (native, "/" separators), joined to a base folder, would
+// not name a file inside that folder.
+enum class NameFault {
+    None,
+    Absolute,    // begins with "/"
+    LeadsUp,     // a ".." segment climbs out, through a linked folder too
+    NoFileName,  // empty, or ends in "/" or "."
+};
+NameFault FaultOfRelativeName(std::string_view relative);
 
 // True when a folder name (native) has no "." or ".." segment, so that it
 // names a folder of its own below its base and not the base or a folder above.

@@ -1,5 +1,6 @@
 #include "installer/settings.h"
 
+#include "installer/entry_check.h"
 #include "installer/messages.h"
 #include "installer/path_text.h"
 #include "installer/registry_store.h"
@@ -15,6 +16,13 @@ namespace {
 std::string NativeName(std::string_view cp932)
 {
     return PathFromCp932(cp932).native();
+}
+
+// A name of an entry as written: the blanks around it, beside a comma or at
+// either end, are not part of it.
+std::string EntryName(std::string_view cp932)
+{
+    return NativeName(profile::TrimBlanks(cp932));
 }
 
 std::string ReadEntry(const SetupState& g, std::string_view section, int i)
@@ -45,25 +53,6 @@ void SetEntry(SetupState& g, std::string source, const std::string& base, std::s
     g.g_szEntryValue = std::move(source);
     g.g_szEntryTarget = base + destination;
     g.g_nEntryBaseEnd = base.size();
-}
-
-// Every [Install] destination lies inside its base folder and every [Group]
-// target inside the install folder: an entry may not lead out of them, where
-// the copy would replace and the removal delete a file of the user's.
-bool EntriesStayInside(SetupState& g)
-{
-    const auto inside = [&g] { return StaysInsideBase(std::string_view(g.g_szEntryTarget).substr(g.g_nEntryBaseEnd)); };
-    for (int i = 1; i <= g.g_nFileCount; ++i) {
-        ResolveFileEntry(g, i);
-        if (!inside())
-            return false;
-    }
-    for (int i = 1; i <= g.g_nGroupCount; ++i) {
-        ResolveGroupEntry(g, i);
-        if (!inside())
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -114,10 +103,14 @@ bool LoadSettings(SetupState& g)
     if (belowHome)
         folder.erase(0, 1);
     // A Folder of a lone backslash would make the home folder the install
-    // folder and the whole uninstall list the key to delete; one with "." or
-    // ".." would name the folder above.
-    if (g.g_szTitle.empty() || folder.empty() || !IsPlainFolderName(NativeName(folder))) {
+    // folder and the whole uninstall list the key to delete.
+    if (g.g_szTitle.empty() || folder.empty()) {
         ShowSettingsError();
+        return false;
+    }
+    // One with "." or ".." would name the folder above.
+    if (!IsPlainFolderName(NativeName(folder))) {
+        ShowRefusedEntry(g, "Install", "Folder", "インストールフォルダ名に「.」か「..」があります。");
         return false;
     }
     g.g_szFolder = std::move(folder);
@@ -131,11 +124,7 @@ bool LoadSettings(SetupState& g)
 
     g.g_nFileCount = CountEntries(g, [](SetupState& state, int i) { ResolveFileEntry(state, i); });
     g.g_nGroupCount = CountEntries(g, ResolveGroupEntry);
-    if (!EntriesStayInside(g)) {
-        ShowSettingsError();
-        return false;
-    }
-    return true;
+    return EntriesStayInside(g);
 }
 
 bool ResolveFileEntry(SetupState& g, int i)
@@ -148,17 +137,18 @@ bool ResolveFileEntry(SetupState& g, int i)
     const std::string value = ReadEntry(g, "Install", i);
     const std::size_t comma = cp932::FindSingleByteChar(value, ',');
     if (comma == std::string::npos) {
-        SetEntry(g, NativeName(value), g.g_szInstallDir, NativeName(value));
+        SetEntry(g, EntryName(value), g.g_szInstallDir, EntryName(value));
         return true;
     }
-    const std::string_view destination = std::string_view(value).substr(comma + 1);
+    const std::string source = EntryName(std::string_view(value).substr(0, comma));
+    const std::string_view destination = profile::TrimBlanks(std::string_view(value).substr(comma + 1));
     if (destination.size() >= 2 && destination[1] == '!' && !cp932::IsTrailByteAt(destination, 1)) {
         const bool windows = destination[0] == 'W' || destination[0] == 'w';
-        SetEntry(g, NativeName(value.substr(0, comma)), AddBackslash((windows ? WindowsDirectory() : SystemDirectory()).native()),
-                 NativeName(destination.substr(2)));
+        SetEntry(g, source, AddBackslash((windows ? WindowsDirectory() : SystemDirectory()).native()),
+                 EntryName(destination.substr(2)));
         return windows;
     }
-    SetEntry(g, NativeName(value.substr(0, comma)), g.g_szInstallDir, NativeName(destination));
+    SetEntry(g, source, g.g_szInstallDir, EntryName(destination));
     return true;
 }
 
@@ -173,11 +163,11 @@ void ResolveGroupEntry(SetupState& g, int i)
     }
     std::string_view target = std::string_view(value).substr(comma + 1);
     if (const std::size_t argumentsComma = cp932::FindSingleByteChar(target, ','); argumentsComma != std::string_view::npos) {
-        g.g_szEntryArguments = std::string(target.substr(argumentsComma + 1));
+        g.g_szEntryArguments = std::string(profile::TrimBlanks(target.substr(argumentsComma + 1)));
         target = target.substr(0, argumentsComma);
     }
-    g.g_szEntryValue = value.substr(0, comma);
-    g.g_szEntryTarget = g.g_szInstallDir + NativeName(target);
+    g.g_szEntryValue = std::string(profile::TrimBlanks(std::string_view(value).substr(0, comma)));
+    g.g_szEntryTarget = g.g_szInstallDir + EntryName(target);
     g.g_nEntryBaseEnd = g.g_szInstallDir.size();
 }
 

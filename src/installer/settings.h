@@ -35,9 +35,10 @@ CommandLine ParseCommandLine(std::string_view commandLine);
 void SetSourcePath(SetupState& g, std::string_view programPath);
 
 // Reads Title, Folder and TSR, proposes the install folder and counts the
-// entries. False, after the settings message, when the file is missing, has
-// no Title or Folder, Folder has a "." or ".." segment, or an entry leads out
-// of its base folder (StaysInsideBase).
+// entries. False, after the settings message, when the file is missing or
+// has no Title or Folder; after a message naming the entry and the reason
+// when Folder has a "." or ".." segment or an entry leads out of its folder
+// (EntriesStayInside).
 bool LoadSettings(SetupState& g);
 
 // A value of the settings file as LoadSettings read it; empty when missing.
@@ -45,13 +46,14 @@ std::string ReadSetting(const SetupState& g, std::string_view section, std::stri
 
 // Resolves entry `i` into g_szEntryValue (the source, relative to the source
 // folder), g_szEntryTarget and g_nEntryBaseEnd: -1 is the setup program
-// itself, 0 the settings file, 1 and up the [Install] entries. False when the
+// itself, 0 the settings file, 1 and up the [Install] entries, whose names
+// lose the blanks around them ("a.html , help\a.html"). False when the
 // destination lies in the system directory, where the removal leaves it.
 bool ResolveFileEntry(SetupState& g, int i);
 
 // Resolves [Group] entry `i` into g_szEntryValue (the shortcut's name),
-// g_szEntryTarget and g_szEntryArguments; the name stays empty at the end of
-// the list.
+// g_szEntryTarget and g_szEntryArguments, each without the blanks around it;
+// the name stays empty at the end of the list.
 void ResolveGroupEntry(SetupState& g, int i);
 
 // The install folder an UninstallString points into, ending in "/"; nothing

@@ -1,5 +1,6 @@
 #include "installer/setup_main.h"
 
+#include "installer/entry_check.h"
 #include "installer/folders.h"
 #include "installer/install_wizard.h"
 #include "installer/messages.h"
@@ -51,6 +52,8 @@ int RunSetup(const std::string& selfPath, const std::vector<std::string>& argume
 
     switch (commandLine.mode) {
     case SetupMode::Install: {
+        if (!SourcesStayInsideSourceFolder(g))
+            return 1;
         InstallWizard wizard(g);
         wizard.exec();
         break;

@@ -30,8 +30,8 @@ constexpr bool IsLineBreak(char byte)
     return byte == '\r' || byte == '\n';
 }
 
-// Blanks and line breaks are never trail bytes, so trimming and splitting
-// byte by byte cannot cut a double-byte character.
+}  // namespace
+
 std::string_view TrimBlanks(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front()))
@@ -41,6 +41,10 @@ std::string_view TrimBlanks(std::string_view text)
     return text;
 }
 
+namespace {
+
+// Blanks and line breaks are never trail bytes, so trimming and splitting
+// byte by byte cannot cut a double-byte character.
 std::string_view TrimTrailingSpaces(std::string_view text)
 {
     while (!text.empty() && text.back() == ' ')

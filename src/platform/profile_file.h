@@ -17,6 +17,11 @@
 
 namespace kavel::profile {
 
+// `text` without the blanks (space, TAB, VT) a name or value of the file
+// loses at both ends. Blanks are never second bytes of a double-byte
+// character, so no character is cut.
+std::string_view TrimBlanks(std::string_view text);
+
 // One parsed state of a profile file. Gives the same answers as the free
 // functions below for as long as the file does not change; callers that look
 // up many keys at once (a whole group list) use it to read the file once.

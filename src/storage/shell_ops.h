@@ -2,10 +2,12 @@
 
 // Opening files, web pages and the mailer for the user. Targets that fail the
 // checks below are ignored without a message; failures of the desktop are not
-// reported. Addresses and names are CP932 texts as the records hold them;
-// the desktop receives them in UTF-8.
+// reported. Addresses, names and URLs are CP932 texts as the records hold
+// them, often brought in from other programs' files; the desktop receives
+// them in UTF-8.
 
 #include <string>
+#include <string_view>
 
 namespace kavel {
 
@@ -16,12 +18,22 @@ void ShellOpen(const std::string& target);
 // backslashes as separators) or a URL. Nothing for an empty one.
 void OpenTarget(const std::string& target);
 
-// Opens `url` when it contains "http://" and is longer than 10 bytes.
+// Opens `url` when it begins with "http://" or "https://" (the scheme in any
+// case) and is longer than 10 bytes: a javascript: or file: text never
+// reaches the browser, whatever it holds further on.
 void OpenUrl(const std::string& url);
 
-// Opens the mailer for `address` when it contains "@" and is longer than 5
-// bytes: "mailto:" + name + "<" + address + ">", or "mailto:" + address when
-// the name is empty.
+// Opens the mailer with MailtoUrl(address, displayName) when `address`
+// contains "@" (as a character, never the second byte of a double-byte one)
+// and is longer than 5 bytes.
 void SendMail(const std::string& address, const std::string& displayName);
+
+// The mailto URL (RFC 6068) with `address` as its one recipient: "mailto:"
+// and the address, or with a display name the mailbox '"name"<address>' in
+// which the name is an RFC 5322 quoted string (a quote or backslash in it
+// escaped, a control character a blank). The whole recipient is UTF-8 and
+// percent-encoded but for letters, digits, "-._~" and "@", so no text of the
+// record can end it, add a recipient, or start a header such as cc or attach.
+std::string MailtoUrl(std::string_view address, std::string_view displayName);
 
 }  // namespace kavel

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/help_and_web.h"
+#include "storage/shell_ops.h"
 #include "support/file_size_limit.h"
 #include "window_rules/resource_ids.h"
 
@@ -260,7 +261,9 @@ TEST_F(ExportAndTray, HelpHomePageAndContactGoToTheShell)
     EXPECT_EQ(dialogs.messages[0].defaultButton, MessageAnswer::No);
     frame->CommandAction(id::kHomePage)->trigger();
     frame->CommandAction(id::kContact)->trigger();
-    EXPECT_EQ(shell.opened, (std::vector<std::string>{Path("kavel.html"), kHomePageUrl, kContactMailto}));
+    EXPECT_EQ(shell.opened,
+              (std::vector<std::string>{Path("kavel.html"), kHomePageUrl,
+                                        MailtoUrl("support@kavel.example.org", Sjis("カヴェル サポート"))}));
 }
 
 TEST_F(ExportAndTray, APackagedProgramFindsItsHelpPageUnderShare)

@@ -171,6 +171,40 @@ TEST_F(ListActions, MailNeedsAnAddressOfMoreThanFiveBytes)
     }
 }
 
+// Names, addresses and home pages brought in from other programs' files: the
+// mail key hands the mailer one recipient and the URL key opens only a web
+// address.
+TEST_F(ListActions, MailAndUrlKeysOpenOnlyWhatTheFieldsMean)
+{
+    struct Case {
+        std::string name, mail, url;
+        std::vector<std::string> mailed, browsed;
+    };
+    const Case cases[] = {
+        {"Taro", "taro@example.jp", "https://taro.example.jp/",
+         {"mailto:%22Taro%22%3Ctaro@example.jp%3E"}, {"https://taro.example.jp/"}},
+        {"x<evil@a.jp>;y<b@c.jp?cc=d@e.jp>", "t@example.jp", "javascript:alert(1)//http://a.jp/",
+         {"mailto:%22x%3Cevil@a.jp%3E%3By%3Cb@c.jp%3Fcc%3Dd@e.jp%3E%22%3Ct@example.jp%3E"}, {}},
+        {"Eve", "a@b.jp?attach=/etc/passwd", "file:///etc/passwd#http://a.jp/",
+         {"mailto:%22Eve%22%3Ca@b.jp%3Fattach%3D%2Fetc%2Fpasswd%3E"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.reset();
+        Open(test::kSampleSettings,
+             "\"p1\",\"" + c.name + "\",\"gw\",\"1\",\"A\",\"" + c.mail + "\",\"" + c.url + "\",\"35\",\"\",\"\",\"\",\"\",");
+        ShowActive();
+        SelectNamed({c.name.c_str()});
+        list().setFocus();
+        shell.opened.clear();
+        QTest::keyClick(&list(), Qt::Key_M, Qt::ControlModifier);
+        EXPECT_EQ(shell.opened, c.mailed);
+        shell.opened.clear();
+        QTest::keyClick(&list(), Qt::Key_W, Qt::AltModifier);
+        EXPECT_EQ(shell.opened, c.browsed);
+    }
+}
+
 TEST_F(ListActions, OpeningAnEmptyUrlAsksForOne)
 {
     std::string settings = test::kSampleSettings;

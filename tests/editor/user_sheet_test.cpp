@@ -392,7 +392,7 @@ TEST_F(DefaultAction, MailAndUrlActionsGoToTheDesktop)
         bool urlMessage;
     };
     const Case cases[] = {
-        {"1", "Taro", {"mailto:Taro<taro@example.jp>"}, false},
+        {"1", "Taro", {"mailto:%22Taro%22%3Ctaro@example.jp%3E"}, false},
         {"1", "Jiro", {}, false},
         {"2", "Taro", {"http://taro.example.jp/"}, false},
         {"2", "Jiro", {}, true},

@@ -22,7 +22,11 @@ protected:
                       "1=kavel\r\n"
                       "2=docs\\readme.txt,help\\en\\readme.txt\r\n"
                       "3=missing.txt\r\n"
-                      "4=lib.so,S!tarvo\\lib.so\r\n");
+                      "4=lib.so,S!tarvo\\lib.so\r\n"
+                      "5=gone.txt,docs\\sub\\gone.txt\r\n"
+                      "6=folder,docs\\sub\\folder\r\n"
+                      "7=pipe,docs\\sub\\pipe\r\n"
+                      "8=lib.so,W!tarvo\\lib.so\r\n");
         g = LoadedState();
         install = g.g_szInstallDir;
         fs::create_directories(install);
@@ -90,6 +94,26 @@ TEST_F(CopyTest, AMissingSourceAndAProgramInUseAreReported)
     EXPECT_EQ(MessageTexts(), std::vector<QString>{PathToQString(install) + "kavel は他で使用中のため上書きできません。"});
     EXPECT_EQ(ReadBytes(install + "kavel"), before);
     EXPECT_EQ(Listing(install), std::vector<std::string>{"kavel"});
+}
+
+// The source is looked at before the destination's folders are made: one
+// that is missing, a folder or a pipe is reported and leaves no folder, and
+// a pipe is not waited for.
+TEST_F(CopyTest, ASourceThatCannotBeCopiedLeavesNoFolder)
+{
+    fs::create_directories(source + "folder");
+    ASSERT_EQ(::mkfifo((source + "pipe").c_str(), 0644), 0);
+    const std::pair<int, QString> cases[] = {
+        {5, "gone.txt"}, {6, "folder"}, {7, "pipe"}, {8, "lib.so"},
+    };
+    for (const auto& [entry, name] : cases) {
+        dialogs.messages.clear();
+        dialogs.nextAnswers = {MessageAnswer::Ok};
+        EXPECT_FALSE(Copy(entry)) << entry;
+        EXPECT_EQ(MessageTexts(), std::vector<QString>{name + " のコピーに失敗しました。"}) << entry;
+    }
+    EXPECT_EQ(Listing(install), std::vector<std::string>{});
+    EXPECT_EQ(Listing(dataHome), std::vector<std::string>{});
 }
 
 // The installed setup program run again over its own folder: its files are

@@ -66,6 +66,31 @@ TEST_F(InstallStepsTest, AMissingSourceIsReportedAndTheNextFileCopied)
     EXPECT_EQ(Listing(g.g_szInstallDir), (std::vector<std::string>{"kavel", "kavel.png", "setup.INF", "setup.run"}));
 }
 
+// An entry as a setup.INF written by hand has it: the blanks beside the comma
+// name nothing, the file lands where it was meant to, and the removal finds
+// it there.
+TEST_F(InstallStepsTest, AnEntryWithBlanksAroundItsCommaInstallsAndIsRemoved)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n1=kavel\r\n2=kavel.html , help\\kavel.html\r\n");
+    WriteSource("setup.run", "s", 0755);
+    WriteSource("kavel", "k", 0755);
+    WriteSource("kavel.html", "html");
+    SetupState g = LoadedState();
+    g.g_bStartMenu = false;
+    RunAllSteps(g);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(g.g_bCopyFailed);
+    EXPECT_EQ(Listing(g.g_szInstallDir), (std::vector<std::string>{"help", "kavel", "setup.INF", "setup.run"}));
+    EXPECT_EQ(ReadBytes(g.g_szInstallDir + "help/kavel.html"), "html");
+
+    SetupState removing;
+    SetSourcePath(removing, g.g_szInstallDir + "setup.run");
+    ASSERT_TRUE(LoadSettings(removing));
+    removing.g_szInstallDir = removing.g_szSourceDir;
+    EXPECT_TRUE(RemoveInstallation(removing));
+    EXPECT_EQ(Listing(home), std::vector<std::string>{});
+}
+
 // A file that cannot be copied leaves the installation unfinished: the other
 // files are copied, but nothing points at it and nothing starts.
 TEST_F(InstallStepsTest, AFailedCopyMakesNoEntryRegistersNothingAndStartsNothing)

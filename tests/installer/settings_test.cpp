@@ -2,6 +2,7 @@
 
 #include "setup_fixture.h"
 
+#include "installer/entry_check.h"
 #include "installer/messages.h"
 #include "installer/path_text.h"
 #include "installer/registry_store.h"
@@ -13,6 +14,8 @@
 
 namespace kavel::setup::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(CommandLine, FirstCharacterAfterOneSlashChoosesTheMode)
 {
@@ -215,41 +218,147 @@ TEST_F(SettingsTest, EntriesResolveIntoTheInstallWindowsAndSystemFolders)
     }
 }
 
-// An entry may not lead out of its base folder, and Folder not above its
-// own: such a file is refused like a broken one, before anything is copied
-// or deleted.
-TEST_F(SettingsTest, EntriesAndFoldersLeadingOutOfTheirBaseAreRefused)
+// An entry may not lead out of its folder, and Folder not above its own:
+// such a file is refused before anything is copied or deleted, with a message
+// that names the entry as written and says why.
+TEST_F(SettingsTest, EntriesAndFoldersLeadingOutOfTheirFolderAreRefusedByName)
 {
-    const std::string refused[] = {
-        "Folder=Kavel\r\n1=kavel\r\n2=kavel.html,..\\..\\..\\Documents\\important.txt\r\n",
-        "Folder=Kavel\r\n1=..\\outside.txt\r\n",
-        "Folder=Kavel\r\n1=a.txt,docs\\..\\..\\a.txt\r\n",
-        "Folder=Kavel\r\n1=a.txt,docs/../a.txt\r\n",
-        "Folder=Kavel\r\n1=a.txt,W!..\\a.txt\r\n",
-        "Folder=Kavel\r\n1=a.txt,S!..\\..\\a.txt\r\n",
-        "Folder=Kavel\r\n1=a.txt,/etc/a.txt\r\n",
-        "Folder=Kavel\r\n1=a.txt,\\a.txt\r\n",
-        "Folder=Kavel\r\n1=a.txt,.\r\n",
-        "Folder=Kavel\r\n1=a.txt,\r\n",
-        "Folder=Kavel\r\n1=a.txt,w!\r\n",
-        "Folder=Kavel\r\n1=a.txt,docs\\\r\n",
-        "Folder=Kavel\r\n1=a.txt,docs\\.\r\n",
-        "Folder=Kavel\r\n1=kavel\r\n[Group]\r\n1=シェル,..\\..\\..\\bin\\sh\r\n",
-        "Folder=Kavel\r\n1=kavel\r\n[Group]\r\n1=シェル,/bin/sh\r\n",
-        "Folder=..\\Documents\r\n",
-        "Folder=\\..\r\n",
-        "Folder=Kavel\\..\\..\r\n",
-        "Folder=.\r\n",
-        "Folder=\\.\\Kavel\r\n",
+    const QString up = "に「..」があり、フォルダの外を指しています。";
+    const QString absolute = "が「\\」か「/」で始まり、フォルダの外を指しています。";
+    const QString noName = "がファイル名で終わっていません。";
+    struct Case {
+        std::string lines;  // after Title
+        QString entry, reason;
     };
-    for (const std::string& lines : refused) {
-        WriteSettings("[Install]\r\nTitle=カヴェル\r\n" + lines);
+    const Case cases[] = {
+        {"Folder=Kavel\r\n1=kavel\r\n2=kavel.html,..\\..\\..\\Documents\\important.txt\r\n",
+         "[Install] 2=kavel.html,..\\..\\..\\Documents\\important.txt", "コピー先" + up},
+        {"Folder=Kavel\r\n1=a.txt,docs\\..\\..\\a.txt\r\n", "[Install] 1=a.txt,docs\\..\\..\\a.txt", "コピー先" + up},
+        {"Folder=Kavel\r\n1=a.txt,docs/../a.txt\r\n", "[Install] 1=a.txt,docs/../a.txt", "コピー先" + up},
+        {"Folder=Kavel\r\n1=a.txt,W!..\\a.txt\r\n", "[Install] 1=a.txt,W!..\\a.txt", "コピー先" + up},
+        {"Folder=Kavel\r\n1=a.txt,S!..\\..\\a.txt\r\n", "[Install] 1=a.txt,S!..\\..\\a.txt", "コピー先" + up},
+        {"Folder=Kavel\r\n1=a.txt,/etc/a.txt\r\n", "[Install] 1=a.txt,/etc/a.txt", "コピー先" + absolute},
+        {"Folder=Kavel\r\n1=a.txt , \\a.txt\r\n", "[Install] 1=a.txt , \\a.txt", "コピー先" + absolute},
+        {"Folder=Kavel\r\n1=a.txt,.\r\n", "[Install] 1=a.txt,.", "コピー先" + noName},
+        {"Folder=Kavel\r\n1=a.txt,\r\n", "[Install] 1=a.txt,", "コピー先" + noName},
+        {"Folder=Kavel\r\n1=a.txt, w! \r\n", "[Install] 1=a.txt, w!", "コピー先" + noName},
+        {"Folder=Kavel\r\n1=a.txt,docs\\\r\n", "[Install] 1=a.txt,docs\\", "コピー先" + noName},
+        {"Folder=Kavel\r\n1=a.txt,docs\\.\r\n", "[Install] 1=a.txt,docs\\.", "コピー先" + noName},
+        // Sources lead out of the folder setup.run is run from.
+        {"Folder=Kavel\r\n1=kavel\r\n2=..\\outside.txt\r\n", "[Install] 2=..\\outside.txt", "コピー元" + up},
+        {"Folder=Kavel\r\n1=..\\..\\home\\u\\.ssh\\id_rsa,kavel.key\r\n",
+         "[Install] 1=..\\..\\home\\u\\.ssh\\id_rsa,kavel.key", "コピー元" + up},
+        {"Folder=Kavel\r\n1=/etc/passwd,passwd\r\n", "[Install] 1=/etc/passwd,passwd", "コピー元" + absolute},
+        {"Folder=Kavel\r\n1=\\etc\\passwd\r\n", "[Install] 1=\\etc\\passwd", "コピー元" + absolute},
+        {"Folder=Kavel\r\n1=docs\\ ,a.txt\r\n", "[Install] 1=docs\\ ,a.txt", "コピー元" + noName},
+        {"Folder=Kavel\r\n1=kavel\r\n[Group]\r\n1=シェル,..\\..\\..\\bin\\sh\r\n", "[Group] 1=シェル,..\\..\\..\\bin\\sh",
+         "ショートカットのリンク先" + up},
+        {"Folder=Kavel\r\n1=kavel\r\n[Group]\r\n1=シェル,/bin/sh\r\n", "[Group] 1=シェル,/bin/sh",
+         "ショートカットのリンク先" + absolute},
+        {"Folder=..\\Documents\r\n", "[Install] Folder=..\\Documents", "インストールフォルダ名に「.」か「..」があります。"},
+        {"Folder=\\..\r\n", "[Install] Folder=\\..", "インストールフォルダ名に「.」か「..」があります。"},
+        {"Folder=Kavel\\..\\..\r\n", "[Install] Folder=Kavel\\..\\..", "インストールフォルダ名に「.」か「..」があります。"},
+        {"Folder=.\r\n", "[Install] Folder=.", "インストールフォルダ名に「.」か「..」があります。"},
+        {"Folder=\\.\\Kavel\r\n", "[Install] Folder=\\.\\Kavel", "インストールフォルダ名に「.」か「..」があります。"},
+    };
+    for (const Case& c : cases) {
+        WriteSettings("[Install]\r\nTitle=カヴェル\r\n" + c.lines);
         dialogs.messages.clear();
         dialogs.nextAnswers = {MessageAnswer::Ok};
         SetupState g;
         SetSourcePath(g, source + "setup.run");
-        EXPECT_FALSE(LoadSettings(g)) << lines;
-        EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイルが壊れているか、または見つかりません。"}) << lines;
+        EXPECT_FALSE(LoadSettings(g)) << c.lines;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.lines;
+        EXPECT_EQ(dialogs.messages[0].text, "設定ファイル setup.INF の " + c.entry + " は使用できません。\n" + c.reason);
+        EXPECT_EQ(dialogs.messages[0].caption, kDefaultCaption);
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    }
+}
+
+// Blanks beside a comma or at either end belong to no name; blanks inside
+// a name stay.
+TEST_F(SettingsTest, EntryNamesLoseTheBlanksAroundThem)
+{
+    WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n"
+                  "1=kavel.html , help\\kavel.html\r\n"
+                  "2=a.dll\t,\tW!lib\\a.dll\r\n"
+                  "3=b.dll ,S! tarvo\\b.dll\r\n"
+                  "4=\"  read me.txt \"\r\n"
+                  "5=docs\\read me.txt ,  help\\read me.txt\r\n"
+                  "[Group]\r\n1= カヴェル , kavel , /r x \r\n2=カヴェルのヘルプ\t,help\\kavel.html\r\n");
+    SetupState g = LoadedState();
+    const std::string install = home + "/.local/opt/Kavel/";
+    const std::string system = dataHome + "/kavel-setup/system/";
+    struct Case {
+        int entry;
+        std::string source, target;
+    };
+    const Case cases[] = {
+        {1, "kavel.html", install + "help/kavel.html"},
+        {2, "a.dll", dataHome + "/lib/a.dll"},
+        {3, "b.dll", system + "tarvo/b.dll"},
+        {4, "read me.txt", install + "read me.txt"},
+        {5, "docs/read me.txt", install + "help/read me.txt"},
+    };
+    EXPECT_EQ(g.g_nFileCount, 5);
+    for (const Case& c : cases) {
+        ResolveFileEntry(g, c.entry);
+        EXPECT_EQ(g.g_szEntryValue, c.source) << c.entry;
+        EXPECT_EQ(g.g_szEntryTarget, c.target) << c.entry;
+    }
+    ResolveGroupEntry(g, 1);
+    EXPECT_EQ(g.g_szEntryValue, cp932::Literal("カヴェル"));
+    EXPECT_EQ(g.g_szEntryTarget, install + "kavel");
+    EXPECT_EQ(g.g_szEntryArguments, "/r x");
+    ResolveGroupEntry(g, 2);
+    EXPECT_EQ(g.g_szEntryValue, cp932::Literal("カヴェルのヘルプ"));
+    EXPECT_EQ(g.g_szEntryTarget, install + "help/kavel.html");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The media may hold links: one to a file beside setup.run is copied, one
+// that leads out of its folder is refused before the wizard makes anything.
+TEST_F(SettingsTest, SourcesLinkedOutOfTheSourceFolderAreRefused)
+{
+    const std::string outside = temp.File("outside");
+    fs::create_directories(outside);
+    WriteBytes(outside + "/secret.txt", "secret");
+    WriteSource("kavel", "k", 0755);
+    fs::create_directories(source + "docs");
+    fs::create_symlink(outside + "/secret.txt", source + "secret.txt");
+    fs::create_symlink(outside, source + "shared");
+    fs::create_symlink("../kavel", source + "docs/kavel");
+    fs::create_symlink("../../outside/secret.txt", source + "docs/relative.txt");
+    fs::create_symlink(temp.File("nothing-here"), source + "dangling.txt");
+    fs::create_symlink(source + "loop", source + "loop");
+
+    const QString link = "コピー元がシンボリックリンクで、セットアップのフォルダの外を指しています。";
+    struct Case {
+        std::string entry;
+        QString refusal;  // empty when accepted
+    };
+    const Case cases[] = {
+        {"kavel", ""},
+        {"docs\\kavel,kavel2", ""},
+        {"missing.txt", ""},
+        {"dangling.txt", ""},
+        {"loop", ""},
+        {"secret.txt", link},
+        {"shared\\secret.txt , secret.txt", link},
+        {"docs\\relative.txt", link},
+    };
+    for (const Case& c : cases) {
+        WriteSettings("[Install]\r\nTitle=T\r\nFolder=Kavel\r\n1=kavel\r\n2=" + c.entry + "\r\n");
+        dialogs.messages.clear();
+        if (!c.refusal.isEmpty())
+            dialogs.nextAnswers = {MessageAnswer::Ok};
+        SetupState g = LoadedState();
+        EXPECT_EQ(SourcesStayInsideSourceFolder(g), c.refusal.isEmpty()) << c.entry;
+        EXPECT_EQ(MessageTexts(), c.refusal.isEmpty() ? std::vector<QString>{}
+                                                       : std::vector<QString>{"設定ファイル setup.INF の [Install] 2="
+                                                                              + QString::fromStdString(c.entry)
+                                                                              + " は使用できません。\n" + c.refusal})
+            << c.entry;
     }
 }
 
@@ -271,15 +380,17 @@ TEST_F(SettingsTest, EntriesInsideTheirBaseAreAccepted)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST(PathText, ADestinationStaysInsideItsBaseOnlyAsAName)
+TEST(PathText, ARelativeNameStaysInsideItsBaseOnlyAsAName)
 {
-    const std::pair<std::string_view, bool> cases[] = {
-        {"a.txt", true},   {"docs/a.txt", true}, {"docs/./a.txt", true}, {"..a/b..", true},
-        {"", false},       {".", false},         {"..", false},          {"docs/", false},
-        {"docs/.", false}, {"../a", false},      {"a/../b", false},      {"/etc/passwd", false},
+    const std::pair<std::string_view, NameFault> cases[] = {
+        {"a.txt", NameFault::None},        {"docs/a.txt", NameFault::None},   {"docs/./a.txt", NameFault::None},
+        {"..a/b..", NameFault::None},      {"", NameFault::NoFileName},       {".", NameFault::NoFileName},
+        {"docs/", NameFault::NoFileName},  {"docs/.", NameFault::NoFileName}, {"..", NameFault::LeadsUp},
+        {"../a", NameFault::LeadsUp},      {"a/../b", NameFault::LeadsUp},    {"a/..", NameFault::LeadsUp},
+        {"/etc/passwd", NameFault::Absolute}, {"/../a", NameFault::Absolute},
     };
-    for (const auto& [relative, inside] : cases)
-        EXPECT_EQ(StaysInsideBase(relative), inside) << relative;
+    for (const auto& [relative, fault] : cases)
+        EXPECT_EQ(FaultOfRelativeName(relative), fault) << relative;
 }
 
 TEST_F(SettingsTest, GroupEntriesGiveNameTargetAndArguments)

@@ -8,6 +8,7 @@
 #include "installer/install_wizard.h"
 #include "installer/messages.h"
 #include "installer/registry_store.h"
+#include "installer/removal.h"
 #include "installer/settings.h"
 #include "installer/setup_main.h"
 #include "installer/uninstall_dialog.h"
@@ -436,9 +437,46 @@ TEST_F(UninstallTest, ModeXRefusesASettingsFileWhoseEntryLeadsOut)
     WriteBytes(install + "setup.INF", ReadBytes(install + "setup.INF") + "2=kavel,..\\..\\..\\important.txt\r\n");
     dialogs.nextAnswers = {MessageAnswer::Ok};
     EXPECT_EQ(RunSetup(dataHome + "/setup.run", {"x", install + "setup.run"}), 1);
-    EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイルが壊れているか、または見つかりません。"});
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイル setup.INF の [Install] 2=kavel,..\\..\\..\\important.txt "
+                                                   "は使用できません。\nコピー先に「..」があり、フォルダの外を指しています。"});
     EXPECT_EQ(ReadBytes(home + "/important.txt"), "keep");
     EXPECT_EQ(Listing(install), (std::vector<std::string>{"kavel", "setup.INF", "setup.run"}));
+}
+
+// setup.run run from media whose source is a link out of its folder ends
+// before the wizard; in the install folder, where the removal reads the same
+// entries, a link the user made there keeps nothing from being removed.
+TEST_F(UninstallTest, ALinkOutOfTheSourceFolderStopsAnInstallNotARemoval)
+{
+    const std::string outside = temp.File("outside.txt");
+    WriteBytes(outside, "keep");
+    int windowsOpened = 0;
+    QTimer closer;
+    closer.callOnTimeout([&windowsOpened] {
+        if (auto* window = QApplication::activeModalWidget()) {
+            ++windowsOpened;
+            window->close();
+        }
+    });
+    closer.start(10);
+    fs::remove(source + "kavel");
+    fs::create_symlink(outside, source + "kavel");
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    EXPECT_EQ(RunSetup(source + "setup.run", {}), 1);
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{"設定ファイル setup.INF の [Install] 1=kavel は使用できません。\n"
+                                                   "コピー元がシンボリックリンクで、セットアップのフォルダの外を指しています。"});
+    EXPECT_EQ(windowsOpened, 0);
+    EXPECT_EQ(ReadBytes(install + "kavel"), "kavel");
+
+    fs::remove(install + "kavel");
+    fs::create_symlink(outside, install + "kavel");
+    SetupState removing;
+    SetSourcePath(removing, install + "setup.run");
+    ASSERT_TRUE(LoadSettings(removing));
+    removing.g_szInstallDir = removing.g_szSourceDir;
+    EXPECT_TRUE(RemoveInstallation(removing));
+    EXPECT_FALSE(fs::exists(install));
+    EXPECT_EQ(ReadBytes(outside), "keep");
 }
 
 TEST_F(UninstallTest, ModeXRefusesAPathThatLeadsToNoInstallFolder)

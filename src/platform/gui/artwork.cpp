@@ -17,13 +17,22 @@
 namespace kavel {
 namespace {
 
+// Compares a drawing's name with a name, either way round. The search takes
+// iterators, not std::ranges: clang 14, which builds the fuzz targets, cannot
+// compile libstdc++ 12's std::ranges::subrange.
+struct ByName {
+    bool operator()(const BakedImage& image, std::string_view name) const { return image.name < name; }
+    bool operator()(std::string_view name, const BakedImage& image) const { return name < image.name; }
+};
+
 // The drawings of one artwork, smallest first.
 std::span<const BakedImage> DrawingsOf(std::string_view name)
 {
-    const auto drawings = std::ranges::equal_range(BakedArtwork(), name, {}, &BakedImage::name);
-    if (drawings.empty())
+    const std::span<const BakedImage> all = BakedArtwork();
+    const auto [first, last] = std::equal_range(all.begin(), all.end(), name, ByName{});
+    if (first == last)
         qWarning("no artwork named %.*s", static_cast<int>(name.size()), name.data());
-    return drawings;
+    return {first, last};
 }
 
 class ArtworkIconEngine final : public QIconEngine {
