@@ -66,15 +66,25 @@ void OpenTarget(const std::string& target)
         ShellOpen(PathFromCp932(target).string());
 }
 
+bool IsWebAddress(std::string_view url)
+{
+    return HasWebScheme(url) && url.size() > 10;
+}
+
 void OpenUrl(const std::string& url)
 {
-    if (HasWebScheme(url) && url.size() > 10)
+    if (IsWebAddress(url))
         ShellOpen(cp932::ToUtf8(url));
+}
+
+bool IsMailAddress(std::string_view address)
+{
+    return cp932::FindSingleByteChar(address, '@') != std::string_view::npos && address.size() > 5;
 }
 
 void SendMail(const std::string& address, const std::string& displayName)
 {
-    if (cp932::FindSingleByteChar(address, '@') != std::string::npos && address.size() > 5)
+    if (IsMailAddress(address))
         ShellOpen(MailtoUrl(address, displayName));
 }
 

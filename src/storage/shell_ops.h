@@ -18,14 +18,18 @@ void ShellOpen(const std::string& target);
 // backslashes as separators) or a URL. Nothing for an empty one.
 void OpenTarget(const std::string& target);
 
-// Opens `url` when it begins with "http://" or "https://" (the scheme in any
-// case) and is longer than 10 bytes: a javascript: or file: text never
-// reaches the browser, whatever it holds further on.
+// A text the URL commands open: it begins with "http://" or "https://" (the
+// scheme in any case) and is longer than 10 bytes, so a javascript: or file:
+// text never reaches the browser, whatever it holds further on.
+bool IsWebAddress(std::string_view url);
+// Opens `url` when it IsWebAddress.
 void OpenUrl(const std::string& url);
 
+// A text the mail commands send to: it contains "@" (as a character, never
+// the second byte of a double-byte one) and is longer than 5 bytes.
+bool IsMailAddress(std::string_view address);
 // Opens the mailer with MailtoUrl(address, displayName) when `address`
-// contains "@" (as a character, never the second byte of a double-byte one)
-// and is longer than 5 bytes.
+// IsMailAddress.
 void SendMail(const std::string& address, const std::string& displayName);
 
 // The mailto URL (RFC 6068) with `address` as its one recipient: "mailto:"

@@ -259,13 +259,13 @@ const UserRecord* CRightView::FirstSelectedPerson() const
 int CRightView::CanSendMail() const
 {
     const UserRecord* person = FirstSelectedPerson();
-    return person != nullptr && person->mail().size() > 5 ? 1 : 0;
+    return person != nullptr && IsMailAddress(person->mail()) ? 1 : 0;
 }
 
 int CRightView::CanOpenUrl() const
 {
     const UserRecord* person = FirstSelectedPerson();
-    return person != nullptr && person->url().size() > 10 ? 1 : 0;
+    return person != nullptr && IsWebAddress(person->url()) ? 1 : 0;
 }
 
 int CRightView::RowCount() const

@@ -150,12 +150,12 @@ TEST_F(ListActions, AKeyboardRequestShowsNoMenu)
     EXPECT_FALSE(shown);
 }
 
-TEST_F(ListActions, MailNeedsAnAddressOfMoreThanFiveBytes)
+TEST_F(ListActions, MailNeedsAnAddressOfMoreThanFiveBytesWithAnAt)
 {
     const struct {
         const char* mail;
         bool enabled;
-    } cases[] = {{"a@b.j", false}, {"a@b.jp", true}};
+    } cases[] = {{"a@b.j", false}, {"a@b.jp", true}, {"nobody.example.jp", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mail);
         frame.reset();
@@ -202,6 +202,8 @@ TEST_F(ListActions, MailAndUrlKeysOpenOnlyWhatTheFieldsMean)
         shell.opened.clear();
         QTest::keyClick(&list(), Qt::Key_W, Qt::AltModifier);
         EXPECT_EQ(shell.opened, c.browsed);
+        // A command that would do nothing is grey.
+        EXPECT_EQ(frame->CommandAction(id::kOpenUrl)->isEnabled(), !c.browsed.empty());
     }
 }
 
