@@ -23,13 +23,20 @@ bool CStatusProgress::Create(int pane, const char* label, int maxWidth)
         return false;
     m_pane = pane;
     QLabel* paneLabel = m_frame.StatusPane(pane);
-    paneLabel->setText(QString::fromUtf8(label != nullptr ? label : ""));
-    m_bar = new QProgressBar;
+    const QString text = QString::fromUtf8(label != nullptr ? label : "");
+    paneLabel->setText(text);
+    // The bar takes the pane's own rectangle, after the label and a blank,
+    // cut to the largest width.
+    QRect area = paneLabel->contentsRect();
+    if (!text.isEmpty())
+        area.setLeft(area.left() + paneLabel->fontMetrics().horizontalAdvance(text + ' '));
+    if (maxWidth > 0 && area.width() > maxWidth)
+        area.setWidth(maxWidth);
+    m_bar = new QProgressBar(paneLabel);
     m_bar->setRange(0, 100);
     m_bar->setTextVisible(false);
-    if (maxWidth > 0)
-        m_bar->setMaximumWidth(maxWidth);
-    m_frame.statusBar()->insertWidget(pane == 0 ? 1 : 2, m_bar);
+    m_bar->setGeometry(area);
+    m_bar->show();
     return true;
 }
 

@@ -13,7 +13,9 @@
 #include "views/group_dlg.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -433,6 +435,28 @@ TEST_F(MainFrame, ADisabledAcceleratorSwallowsItsKey)
     tree().setFocus();
     QTest::keyClick(&tree(), Qt::Key_Down);
     EXPECT_NE(tree().currentItem(), tree().RootItem());
+}
+
+TEST_F(MainFrame, ProgressFillsItsPaneAfterTheLabel)
+{
+    Open();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    const QLabel* pane = frame->StatusPane(0);
+    for (const auto& [label, maxWidth] : {std::pair{"", 0}, std::pair{"", 100}, std::pair{"読み込み中", 0}}) {
+        SCOPED_TRACE(label);
+        CStatusProgress progress(*frame);
+        ASSERT_TRUE(progress.Create(0, label, maxWidth));
+        const auto* bar = pane->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        const int start = *label ? pane->contentsRect().left() + pane->fontMetrics().horizontalAdvance(
+                                                                   QString::fromUtf8(label) + ' ')
+                                 : pane->contentsRect().left();
+        EXPECT_EQ(bar->geometry().left(), start);
+        EXPECT_EQ(bar->geometry().right(), maxWidth > 0 ? start + maxWidth - 1 : pane->contentsRect().right());
+        EXPECT_GT(pane->width(), 300) << "the message pane takes the status bar's room";
+    }
+    EXPECT_EQ(pane->findChild<QProgressBar*>(), nullptr);
 }
 
 TEST_F(MainFrame, ProgressClearsThePaneItUsed)
