@@ -473,15 +473,6 @@ FileForEdit ReadForEdit(const std::filesystem::path& path)
     return {(info.st_mode & S_IWUSR) != 0 ? FileState::Writable : FileState::ReadOnly, std::move(*bytes)};
 }
 
-// Raises FileError when `current` cannot be replaced.
-void RequireReplaceable(const std::filesystem::path& path, const FileForEdit& current)
-{
-    if (current.state == FileState::Unusable)
-        throw FileError(path, ErrnoText(current.error));
-    if (current.state == FileState::ReadOnly)
-        throw FileError(path, ErrnoText(EROFS));
-}
-
 template <typename Edit>
 bool DeleteFromFile(const std::filesystem::path& path, Edit edit)
 {
@@ -677,13 +668,6 @@ void PendingEdit::RequireReplaceable() const
 {
     if (Changes() && m_readOnly)
         throw FileError(m_path, ErrnoText(EROFS));
-}
-
-void RequireWritable(const std::filesystem::path& path)
-{
-    const FileForEdit current = ReadForEdit(path);
-    if (current.state != FileState::Missing)
-        RequireReplaceable(path, current);
 }
 
 bool DeleteKey(const std::filesystem::path& path, std::string_view section, std::string_view key)

@@ -94,9 +94,6 @@ struct Entry {
 // together; nothing is written when any of them would be refused. Raises
 // FileError with the path and the reason.
 void WriteEntriesOrRaise(const std::filesystem::path& path, std::span<const Entry> entries);
-// Raises FileError when the existing file could not be replaced: it is
-// read-only, not a file or unreadable. A missing file passes.
-void RequireWritable(const std::filesystem::path& path);
 
 // Writes planned on the bytes of a file as it is now, for a caller that
 // replaces the file itself, perhaps together with others.

@@ -61,12 +61,6 @@ bool ProfileWriteString(std::string_view file, std::string_view section, std::st
     return profile::WriteString(ResolveProfilePath(file), section, key, value);
 }
 
-bool ProfileWriteStrings(std::string_view file, std::string_view section,
-                         std::span<const std::pair<std::string_view, std::string_view>> entries)
-{
-    return profile::WriteStrings(ResolveProfilePath(file), section, entries);
-}
-
 bool ProfileWriteInt(std::string_view file, std::string_view section, std::string_view key,
                      std::int32_t value)
 {

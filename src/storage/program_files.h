@@ -37,9 +37,6 @@ std::int32_t ProfileReadInt(std::string_view file, std::string_view section,
 // written.
 bool ProfileWriteString(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view value);
-// Writes several keys of one section with a single replacement of the file.
-bool ProfileWriteStrings(std::string_view file, std::string_view section,
-                         std::span<const std::pair<std::string_view, std::string_view>> entries);
 bool ProfileWriteInt(std::string_view file, std::string_view section, std::string_view key,
                      std::int32_t value);
 // Writes the entries, of one section or several, with a single replacement of
