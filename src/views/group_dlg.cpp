@@ -68,7 +68,8 @@ void CGroupDlg::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addWidget(buttons);
-    setMinimumWidth(440);
+    box->setMinimumWidth(420);
+    KeepDialogSize(*this);
 }
 
 void CGroupDlg::OnInitDialog()

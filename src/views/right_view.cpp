@@ -118,6 +118,7 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
     // Fresh rows are in file order, whatever order the old ones were in.
     m_rowOrder.reset();
     m_model->Fill(groupCode, columns, CurrentSort());
+    m_prepareFilterAfterPaint = true;
     KeepSortShown();
     for (std::size_t c = 0; c < columns.size(); ++c)
         horizontalHeader()->resizeSection(static_cast<int>(c), columns[c].width);
@@ -336,6 +337,11 @@ void CRightView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     PaintRowFocusFrame();
+    // Once the rows show, the filter's texts are folded in the background.
+    if (m_prepareFilterAfterPaint) {
+        m_prepareFilterAfterPaint = false;
+        QMetaObject::invokeMethod(this, &CRightView::PrepareFilter, Qt::QueuedConnection);
+    }
 }
 
 void CRightView::PaintRowFocusFrame()

@@ -141,6 +141,7 @@ private:
     std::optional<PersonId> m_shownPerson;
     // Focus made the first row current without selecting it.
     bool m_focusMarkedFirstRow = false;
+    bool m_prepareFilterAfterPaint = false;
 };
 
 }  // namespace kavel

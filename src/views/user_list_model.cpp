@@ -32,6 +32,27 @@ std::uint32_t IndexKey(PersonId id)
     return static_cast<std::uint32_t>(id);
 }
 
+void FoldPerson(const CKavelDoc& doc, PersonId id, std::span<const ListColumn> columns, const GroupDirectory& groups,
+                QuickFilterIndex& index)
+{
+    const UserRecord* person = doc.Person(id);
+    index.StartRow(IndexKey(id));
+    for (const ListColumn& column : columns)
+        index.AddCell(doc.GetUserFieldText(person, column.field, groups));
+}
+
+// Folds `people` into `index`, stopping between two people when asked.
+void FoldPeople(const CKavelDoc& doc, std::span<const PersonId> people, std::span<const ListColumn> columns,
+                const GroupDirectory& groups, QuickFilterIndex& index, const std::stop_token& stop = {})
+{
+    index.Reserve(people.size());
+    for (const PersonId id : people) {
+        if (stop.stop_requested())
+            return;
+        FoldPerson(doc, id, columns, groups, index);
+    }
+}
+
 bool SameFields(const std::vector<ListColumn>& a, const std::vector<ListColumn>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -79,12 +100,14 @@ UserListModel::UserListModel(CKavelDoc& doc, QObject* parent)
 
 UserListModel::~UserListModel()
 {
+    StopPreparingFilter();
     m_doc.RemoveObserver(*this);
 }
 
 void UserListModel::Fill(const std::optional<std::string>& groupCode, std::vector<ListColumn> columns,
                          const RowSort& sort)
 {
+    StopPreparingFilter();
     beginResetModel();
     m_groupCode = groupCode;
     m_groupRows.clear();
@@ -203,10 +226,45 @@ UserListModel::PersonRows UserListModel::FilterRows(std::span<const PersonId> ro
 
 void UserListModel::PrepareFilter()
 {
-    IndexMissing(m_groupRows);
+    if (m_preparing.joinable()) {
+        if (!m_prepared)
+            return;
+        m_preparing.join();
+    }
+    m_restartPreparing = false;
+    std::vector<PersonId> missing = MissingFromIndex(m_groupRows);
+    if (missing.empty())
+        return;
+    m_prepared = false;
+    // The group names and columns are copied: the document may change the
+    // names before it says so.
+    m_preparing = std::jthread([this, missing = std::move(missing), columns = m_columns,
+                                groups = m_doc.GroupTree()](const std::stop_token& stop) {
+        try {
+            FoldPeople(m_doc, missing, columns, groups, m_filterIndex, stop);
+        } catch (const std::bad_alloc&) {
+            // The keystroke folds what is missing, or says it cannot.
+        }
+        m_prepared = true;
+    });
 }
 
-void UserListModel::IndexMissing(std::span<const PersonId> rows)
+void UserListModel::StopPreparingFilter()
+{
+    if (!m_preparing.joinable())
+        return;
+    m_restartPreparing = !m_prepared;
+    m_preparing.request_stop();
+    m_preparing.join();
+}
+
+void UserListModel::FinishPreparingFilter()
+{
+    if (m_preparing.joinable())
+        m_preparing.join();
+}
+
+std::vector<PersonId> UserListModel::MissingFromIndex(std::span<const PersonId> rows) const
 {
     std::vector<PersonId> missing;
     for (const PersonId id : rows)
@@ -215,17 +273,13 @@ void UserListModel::IndexMissing(std::span<const PersonId> rows)
     // In the document's order, which is the order of the records in memory:
     // many times faster than in the order of sorted rows.
     std::sort(missing.begin(), missing.end());
-    m_filterIndex.Reserve(missing.size());
-    for (const PersonId id : missing)
-        IndexPerson(id);
+    return missing;
 }
 
-void UserListModel::IndexPerson(PersonId id)
+void UserListModel::IndexMissing(std::span<const PersonId> rows)
 {
-    const UserRecord* person = m_doc.Person(id);
-    m_filterIndex.StartRow(IndexKey(id));
-    for (const ListColumn& column : m_columns)
-        m_filterIndex.AddCell(m_doc.GetUserFieldText(person, column.field, m_doc.GroupTree()));
+    FinishPreparingFilter();
+    FoldPeople(m_doc, MissingFromIndex(rows), m_columns, m_doc.GroupTree(), m_filterIndex);
 }
 
 void UserListModel::ShowRows(PersonRows rows)
@@ -256,6 +310,7 @@ void UserListModel::ShowRows(PersonRows rows)
 
 void UserListModel::DocumentAboutToChange(const ChangeNotice& notice)
 {
+    StopPreparingFilter();
     switch (notice.kind) {
     case DocumentChange::PeopleReset:
         beginResetModel();
@@ -274,6 +329,10 @@ void UserListModel::DocumentAboutToChange(const ChangeNotice& notice)
 
 void UserListModel::DocumentChanged(const ChangeNotice& notice)
 {
+    if (m_restartPreparing) {
+        m_restartPreparing = false;
+        QMetaObject::invokeMethod(this, &UserListModel::PrepareFilter, Qt::QueuedConnection);
+    }
     switch (notice.kind) {
     case DocumentChange::PeopleAdded:
         AppendRows({notice.people.begin(), notice.people.end()});
@@ -347,7 +406,7 @@ void UserListModel::ShowUpdates(const std::vector<PersonId>& people)
     const PersonIdSet changed(people.begin(), people.end());
     for (const PersonId id : people)
         if (m_filterIndex.Contains(IndexKey(id)))
-            IndexPerson(id);
+            FoldPerson(m_doc, id, m_columns, m_doc.GroupTree(), m_filterIndex);
     std::vector<PersonId> leaving;
     PersonIdSet listed;
     for (const PersonId id : m_groupRows) {

@@ -6,6 +6,9 @@
 // changes by themselves: a deleted person's row goes before the person does.
 // A quick filter narrows the rows to the people it shows; people added or
 // changed meanwhile stay in view until the filter or the group changes.
+// The filter's folded texts are prepared on a thread of their own, which
+// reads the people while the document stays as it is: it is stopped before
+// any change of the document, and restarted after it for what is missing.
 
 #include "document/document_observer.h"
 #include "document/group_directory.h"
@@ -19,10 +22,12 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace kavel {
@@ -58,8 +63,9 @@ public:
     // Shows the people of the group that `filter` shows, in the order of the
     // last sort as far as it is known; rows stay selected while they show.
     void SetFilter(QuickFilter filter);
-    // Folds the texts of the group's people for the filter ahead of the
-    // first keystroke, which then only has to find it.
+    // Starts folding the texts of the group's people for the filter on a
+    // thread of its own, ahead of the first keystroke, which then only waits
+    // for what is left.
     void PrepareFilter();
     bool IsFiltered() const { return m_filter.IsActive(); }
     // The people of the group, whether the filter shows them or not.
@@ -97,8 +103,12 @@ private:
     void ShowUpdates(const std::vector<PersonId>& people);
     // Those of `rows` that the filter shows, in their order.
     PersonRows FilterRows(std::span<const PersonId> rows);
+    // Those of `rows` that the filter's index lacks, in the document's order.
+    std::vector<PersonId> MissingFromIndex(std::span<const PersonId> rows) const;
     void IndexMissing(std::span<const PersonId> rows);
-    void IndexPerson(PersonId id);
+    // Stops the preparation, keeping the people it has folded so far.
+    void StopPreparingFilter();
+    void FinishPreparingFilter();
     // Replaces the rows, keeping the persistent indexes of people that stay.
     void ShowRows(PersonRows rows);
 
@@ -112,7 +122,11 @@ private:
     QuickFilter m_filter;
     // The folded texts of the people listed under a filter, by person id;
     // filled as needed and emptied when the columns or group names change.
+    // While m_preparing runs, it alone touches the index.
     QuickFilterIndex m_filterIndex;
+    std::jthread m_preparing;
+    std::atomic<bool> m_prepared{false};  // m_preparing has ended by itself
+    bool m_restartPreparing = false;      // a change stopped it unfinished
     std::optional<std::string> m_groupCode;
     std::vector<ListColumn> m_columns;
     std::vector<QIcon> m_sexIcons;  // grey, blue, dark red, blank

@@ -229,6 +229,37 @@ TEST_F(ListFilter, AnEditedPersonStaysInViewAndIsFoundByTheNewTexts)
     EXPECT_EQ(ShownNames(), (Names{"Saburo"}));
 }
 
+// The filter's texts are folded in the background once the list shows;
+// changes of the document meanwhile, wherever that work has come, are found
+// by their new texts and never by their old ones.
+TEST_F(ListFilter, ChangesWhileTheFilterIsPreparedAreFoundByTheirNewTexts)
+{
+    std::string people;
+    for (int i = 0; i < 20000; ++i)
+        people += "\"c" + std::to_string(i) + "\",\"Member" + std::to_string(i) + "\",\"gw\",\"1\",\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n";
+    Open(test::kSampleSettings, people);
+    ShowActive();
+    QApplication::processEvents();
+
+    const std::vector<PersonId> ids(doc.People().begin(), doc.People().end());
+    UserRecord renamed = *doc.Person(ids[19999]);
+    renamed.setText(UserText::Name, "Zebra");
+    doc.UpdateUser(ids[19999], renamed);
+    doc.DeleteUser(ids[5]);
+    doc.AddUserFromLine("n1,Newcomer,gw", true);
+    ASSERT_TRUE(doc.UpdateGroup("gw", GroupRecord{"office", "gw", "", ""}));
+
+    struct Case {
+        QString typed;
+        std::size_t rows;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"zebra", 1}, {"member19999", 0}, {"member5", 1110}, {"newcomer", 1}, {"office", 20000}, {"work", 0}}) {
+        Filter(c.typed);
+        EXPECT_EQ(ShownNames().size(), c.rows) << c.typed.toStdString();
+    }
+}
+
 TEST_F(ListFilter, SelectedPeopleStaySelectedWhileShownAndCanBeDeleted)
 {
     Open();
