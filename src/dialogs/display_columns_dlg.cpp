@@ -72,7 +72,8 @@ CDisplayColumnsDlg::CDisplayColumnsDlg(QWidget* parent)
     layout->addLayout(moves, 0, 1);
     layout->addLayout(titleRow, 1, 0);
     layout->addLayout(buttons, 2, 0, 1, 2);
-    resize(440, 380);
+    m_list->setMinimumSize(320, 300);
+    KeepDialogSize(*this);
     OnInitDialog();
 }
 

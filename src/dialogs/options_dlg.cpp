@@ -51,6 +51,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
     layout->addWidget(new QLabel("説明：アプリケーションの設定を行います。"));
     layout->addWidget(settingsBox);
     layout->addLayout(buttons);
+    KeepDialogSize(*this);
     OnInitDialog();
 }
 

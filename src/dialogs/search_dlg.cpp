@@ -78,6 +78,7 @@ CSearchDlg::CSearchDlg(SearchHost& host, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addLayout(buttons);
+    KeepDialogSize(*this);
     ShowWhetherFiltered();
     OnInitDialog();
     // The text is what a person types first.

@@ -71,7 +71,8 @@ CShortcutDlg::CShortcutDlg(QWidget* parent) : QDialog(parent, kDialogFrame)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    path->setMinimumWidth(260);
+    KeepDialogSize(*this);
 }
 
 int CShortcutDlg::exec()

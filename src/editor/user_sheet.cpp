@@ -65,7 +65,8 @@ CUserSheet::CUserSheet(CKavelDoc& doc, const QString& caption, UserSheetSetup se
     // As wide as its widest page from the start, so the sheet keeps its
     // width when a page is first shown, and an address fits its box.
     constexpr int kWidthInCharacters = 64;
-    setMinimumWidth(fontMetrics().averageCharWidth() * kWidthInCharacters);
+    m_tabs->setMinimumWidth(fontMetrics().averageCharWidth() * kWidthInCharacters);
+    KeepDialogSize(*this);
 
     ShowPage(kBasicPage);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) {

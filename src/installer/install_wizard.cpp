@@ -223,7 +223,8 @@ InstallWizard::InstallWizard(SetupState& g, QWidget* parent) : QWizard(parent, k
     addPage(new FolderPage(g));
     addPage(new ShortcutPage(g));
     addPage(new CopyPage(g));
-    setMinimumSize(520, 380);
+    // A dialog box's size of its own: no window manager offers to maximise it.
+    setFixedSize(sizeHint().expandedTo(QSize(520, 380)));
 }
 
 void InstallWizard::accept()

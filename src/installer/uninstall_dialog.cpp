@@ -41,7 +41,8 @@ UninstallDialog::UninstallDialog(SetupState& g, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_status, 1);
     layout->addLayout(buttons);
-    setMinimumSize(340, 130);
+    m_status->setMinimumSize(320, 70);
+    KeepDialogSize(*this);
 
     m_start.setSingleShot(true);
     m_start.setInterval(kRemovalDelayMs);

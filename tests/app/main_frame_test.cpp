@@ -77,6 +77,11 @@ TEST_F(MainFrame, DialogsHaveATitleAndACloseButtonOnly)
         EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        // A size of its own, which the user does not change.
+        dialog->show();
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        EXPECT_GE(dialog->width(), 300);
+        dialog->hide();
     }
 }
 
