@@ -22,7 +22,7 @@
 namespace kavel::fuzz {
 namespace {
 
-constexpr std::size_t kWrittenTexts = static_cast<std::size_t>(UserText::Spare);
+constexpr std::size_t kWrittenTexts = kUserTextCount;
 
 // A quoted record has no escapes: a field holding `",`, or starting with a
 // comma (which follows the separator's quote), cannot be told from the
@@ -40,7 +40,7 @@ bool FormatHolds(const UserRecord& person)
     return true;
 }
 
-// Equal in everything the record file keeps (the spare text is never written).
+// Equal in everything the record file keeps.
 bool SamePerson(const UserRecord& a, const UserRecord& b)
 {
     for (std::size_t i = 0; i < kWrittenTexts; ++i)

@@ -40,7 +40,7 @@ std::string_view StoredFieldText(const UserRecord& person, int field)
     case 9: return person.phone();
     case 10: return person.memo1();
     case 11: return person.memo2();
-    case 12: return person.spare();
+    case 12: return person.reading();
     default: return {};
     }
 }

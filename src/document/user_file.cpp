@@ -134,8 +134,11 @@ void AppendUserLine(std::string& line, const UserRecord& user)
     const std::string_view fields[] = {text(UserText::Code),  text(UserText::Name),      text(UserText::GroupCode),
                                        sex,                   text(UserText::BloodType), text(UserText::Mail),
                                        text(UserText::Url),   text(UserText::Age),       text(UserText::Address),
-                                       text(UserText::Phone), text(UserText::Memo1),     text(UserText::Memo2)};
-    AppendQuotedRecord(line, fields);
+                                       text(UserText::Phone), text(UserText::Memo1),     text(UserText::Memo2),
+                                       text(UserText::Reading)};
+    // A book without readings keeps its twelve columns, byte for byte.
+    const bool withReading = !text(UserText::Reading).empty();
+    AppendQuotedRecord(line, std::span(fields).first(std::size(fields) - (withReading ? 0 : 1)));
 }
 
 void RequireReadableSettings()

@@ -33,7 +33,7 @@ enum class UserText : std::uint8_t {
     Phone,
     Memo1,
     Memo2,
-    Spare,  // a thirteenth column: read, never shown, never written
+    Reading,  // the name as it sounds, in kana: a thirteenth column, written only when not empty
 };
 inline constexpr std::size_t kUserTextCount = 12;
 
@@ -88,7 +88,7 @@ public:
     std::string_view phone() const { return text(UserText::Phone); }
     std::string_view memo1() const { return text(UserText::Memo1); }
     std::string_view memo2() const { return text(UserText::Memo2); }
-    std::string_view spare() const { return text(UserText::Spare); }
+    std::string_view reading() const { return text(UserText::Reading); }
 
 private:
     void Own(const UserTexts& texts, int sex);

@@ -105,7 +105,7 @@ TEST_F(KavelDoc, CutsLinesIntoTheColumnsOfAPerson)
           "\"d\",\"only name\"");
     ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Loaded);
     ASSERT_EQ(doc.People().size(), 4u);
-    EXPECT_EQ(At(doc, 0).spare(), "extra");
+    EXPECT_EQ(At(doc, 0).reading(), "extra");
     EXPECT_EQ(At(doc, 0).memo2(), "y");
     EXPECT_EQ(At(doc, 1).sex(), 0);
     EXPECT_EQ(At(doc, 1).mail(), "");
@@ -119,8 +119,9 @@ TEST_F(KavelDoc, CutsLinesIntoTheColumnsOfAPerson)
 
     doc.SaveUsers();
     const std::string saved = Read("kavel.dat");
+    // The thirteenth column is the reading and stays; what follows it goes.
     EXPECT_EQ(saved.substr(0, saved.find("\r\n")),
-              "\"a\",\"n\",\"g\",\"2\",\"O\",\"m\",\"u\",\"9\",\"ad\",\"ph\",\"x\",\"y\",");
+              "\"a\",\"n\",\"g\",\"2\",\"O\",\"m\",\"u\",\"9\",\"ad\",\"ph\",\"x\",\"y\",\"extra\",");
 }
 
 TEST_F(KavelDoc, OldFormatPeopleGetNewDistinctCodes)

@@ -61,19 +61,20 @@ PeopleToSave People(std::initializer_list<UserRecord> records)
     return users;
 }
 
-TEST_F(UserFile, WritesTwelveQuotedColumnsPerLineAndVersion21)
+TEST_F(UserFile, WritesTwelveQuotedColumnsPerLineAndAReadingOnlyWhenThereIsOne)
 {
     const PeopleToSave users = People({
-        UserRecord({"c1", Sjis("山田"), "g1", "A", "m@x.jp", "http://x.jp/", "35", Sjis("東京"),
-                    "03", Sjis("ソ"), "m2", "spare is never written"},
+        UserRecord({"c1", Sjis("山田"), "g1", "A", "m@x.jp", "http://x.jp/", "35", Sjis("東京"), "03", Sjis("ソ"), "m2", ""},
                    1),
         UserRecord(),
+        UserRecord({"c3", Sjis("鈴木"), "", "", "", "", "", "", "", "", "", Sjis("すずき")}, 0),
     });
     SaveBook(users);
     EXPECT_EQ(Read("kavel.dat"),
               "\"c1\",\"" + Sjis("山田") + "\",\"g1\",\"1\",\"A\",\"m@x.jp\",\"http://x.jp/\",\"35\",\"" +
                   Sjis("東京") + "\",\"03\",\"" + Sjis("ソ") + "\",\"m2\",\r\n" +
-                  "\"\",\"\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
+                  "\"\",\"\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n" +
+                  "\"c3\",\"" + Sjis("鈴木") + "\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + Sjis("すずき") + "\",");
     EXPECT_EQ(Read("kavel.ini"), "[app]\r\nverion=21\r\n");
 }
 

@@ -16,17 +16,17 @@ TEST(UserRecord, KeepsEveryTextApartAndChangesOneInPlace)
     EXPECT_EQ(user.code(), "code");
     EXPECT_EQ(user.bloodType(), "A");
     EXPECT_EQ(user.url(), "");
-    EXPECT_EQ(user.spare(), "spare");
+    EXPECT_EQ(user.reading(), "spare");
     EXPECT_EQ(user.sex(), 2);
 
     user.setText(UserText::Mail, "longer.address@example.jp");
     user.setText(UserText::Code, "");
-    user.setText(UserText::Spare, "s");
+    user.setText(UserText::Reading, "s");
     EXPECT_EQ(user.code(), "");
     EXPECT_EQ(user.name(), "name");
     EXPECT_EQ(user.mail(), "longer.address@example.jp");
     EXPECT_EQ(user.address(), "addr");
-    EXPECT_EQ(user.spare(), "s");
+    EXPECT_EQ(user.reading(), "s");
 }
 
 TEST(UserRecord, TextsOfEveryLengthComeBackWhole)
@@ -40,7 +40,7 @@ TEST(UserRecord, TextsOfEveryLengthComeBackWhole)
         EXPECT_EQ(user.name(), text);
         EXPECT_EQ(user.groupCode(), "g");
         EXPECT_EQ(user.address(), text);
-        EXPECT_EQ(user.spare(), "z");
+        EXPECT_EQ(user.reading(), "z");
         user.setText(UserText::Name, "n");
         EXPECT_EQ(user.name(), "n");
         EXPECT_EQ(user.address(), text);
@@ -151,11 +151,11 @@ TEST(UserRecord, EverySexComesBackExactlyAsStored)
         EXPECT_EQ(copy.texts(), UserTexts{});
 
         made.setText(UserText::Name, "other name");
-        borrowed.setText(UserText::Spare, "");
+        borrowed.setText(UserText::Reading, "");
         EXPECT_EQ(made.sex(), sex);
         EXPECT_EQ(made.name(), "other name");
         EXPECT_EQ(borrowed.sex(), sex);
-        EXPECT_EQ(borrowed.spare(), "");
+        EXPECT_EQ(borrowed.reading(), "");
         EXPECT_EQ(block, packed);
 
         // A person with no text at all keeps a sex other than 0 too.
