@@ -59,10 +59,10 @@ bool CDisplayDataExporter::Export(const ShownTable& table, const ProgressStarter
     // "*.htm" also finds ".html" files on the system the files come from.
     request.filter = "Webページ(*.htm,*.html) (*.htm *.html);;CSV形式(*.csv) (*.csv);;vCard (*.vcf)";
     request.defaultSuffix = "htm";
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(nullptr, request);
+    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFileName(nullptr, request);
     if (!chosen)
         return false;
-    const std::filesystem::path path = chosen->toStdString();
+    const std::filesystem::path path = chosen->path.toStdString();
     int undecodableFields = 0;
     {
         WaitCursor wait;
