@@ -25,7 +25,7 @@ int WriteVCard(const ShownTable& table, const std::filesystem::path& path, Progr
         undecodableFields += person.undecodableFields;
         batch.push_back(std::move(person.contact));
         if (batch.size() == kCardsPerBatch || row + 1 == rows) {
-            out.Write(interchange::WriteVCards(batch));
+            out.Write(interchange::WriteVCards(batch, interchange::VCardVersion::V40));
             batch.clear();
         }
     }

@@ -22,7 +22,7 @@ TEST(VCardFileWriter, VCardsOfTheRowsPeopleInTheirOrderCountingTheUndecodedField
     RecordedProgress progress;
     EXPECT_EQ(WriteVCard(table, folder.File("p.vcf"), progress), 3);
     const std::vector<interchange::Contact> contacts = {table.people[0].contact, table.people[1].contact};
-    EXPECT_EQ(ReadBytes(folder.File("p.vcf")), interchange::WriteVCards(contacts));
+    EXPECT_EQ(ReadBytes(folder.File("p.vcf")), interchange::WriteVCards(contacts, interchange::VCardVersion::V40));
     EXPECT_EQ(progress.positions.back(), 100);
 }
 
