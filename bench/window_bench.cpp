@@ -207,7 +207,7 @@ void BM_ExportEverybody(benchmark::State& state)
         if (kind == "csv")
             kavel::WriteCsv(shown, path, progress);
         else if (kind == "vcf")
-            kavel::WriteVCard(shown, path, progress);
+            kavel::WriteVCard(shown, path, kavel::interchange::VCardVersion::V30, progress);
         else
             kavel::WriteHtml(shown, path, progress);
     }

@@ -1,8 +1,9 @@
 // The contact reader over any bytes, as a vCard or a CSV file. Properties:
 // it either reads or refuses with ContactFormatError, nothing else; every
 // text it hands out is valid UTF-8, and only the memo page holds line breaks
-// (LF, never CR); writing what it read as vCard and reading that again gives
-// the same contacts, field for field (extras aside), from a UTF-8 file.
+// (LF, never CR); writing what it read as vCard 3.0 or 4.0 and reading that
+// again gives the same contacts, field for field (extras aside, a contact
+// without a name named as its card names it), from a UTF-8 file.
 
 #include "fuzz_support.h"
 
@@ -55,14 +56,25 @@ Contact WithoutExtras(Contact contact)
     return contact;
 }
 
+// What a card gives back: the contact without its extras, named as its card
+// names it.
+Contact AsWritten(const Contact& contact)
+{
+    Contact written = WithoutExtras(contact);
+    written.name = FormattedName(contact);
+    return written;
+}
+
 void CheckRoundTrip(const std::vector<Contact>& contacts)
 {
-    const ContactSource again = ReadContacts(WriteVCards(contacts), {});
-    KAVEL_FUZZ_CHECK(again.format == SourceFormat::VCard);
-    KAVEL_FUZZ_CHECK(again.encoding == SourceEncoding::Utf8);
-    KAVEL_FUZZ_CHECK(again.contacts.size() == contacts.size());
-    for (std::size_t i = 0; i < contacts.size(); ++i)
-        KAVEL_FUZZ_CHECK(WithoutExtras(again.contacts[i]) == WithoutExtras(contacts[i]));
+    for (const VCardVersion version : {VCardVersion::V30, VCardVersion::V40}) {
+        const ContactSource again = ReadContacts(WriteVCards(contacts, version), {});
+        KAVEL_FUZZ_CHECK(again.format == SourceFormat::VCard);
+        KAVEL_FUZZ_CHECK(again.encoding == SourceEncoding::Utf8);
+        KAVEL_FUZZ_CHECK(again.contacts.size() == contacts.size());
+        for (std::size_t i = 0; i < contacts.size(); ++i)
+            KAVEL_FUZZ_CHECK(WithoutExtras(again.contacts[i]) == AsWritten(contacts[i]));
+    }
 }
 
 }  // namespace

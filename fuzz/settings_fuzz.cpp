@@ -34,7 +34,7 @@ public:
         return MessageAnswer::Ok;
     }
     std::optional<QString> OpenFileName(QWidget*, const FileDialogRequest&) override { return {}; }
-    std::optional<QString> SaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
+    std::optional<SaveChoice> SaveFileName(QWidget*, const FileDialogRequest&) override { return {}; }
     std::optional<QString> ExistingFolder(QWidget*, const QString&, const QString&) override { return {}; }
 
     int messages = 0;

@@ -11,6 +11,7 @@
 #include "storage/shell_ops.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTimer>
 
 namespace kavel {
@@ -31,16 +32,48 @@ void RemoveAfterPause(std::unique_ptr<ProgressReport> progress)
                        });
 }
 
-// Writes the file in the format its name asks for; the fields whose bytes
-// did not all decode (vCards only).
-int WriteShownTable(const ShownTable& table, const std::filesystem::path& path, ProgressReport& progress)
+// The file dialog's filters, in its order, and the format each stands for.
+struct FormatFilter {
+    const char* filter;
+    ExportFormat format;
+};
+// "*.htm" also finds ".html" files on the system the files come from.
+constexpr FormatFilter kFormatFilters[] = {
+    {"Webページ(*.htm,*.html) (*.htm *.html)", ExportFormat::Page},
+    {"CSV形式(*.csv) (*.csv)", ExportFormat::Csv},
+    {"vCard 3.0（スマートフォン向け） (*.vcf)", ExportFormat::VCard30},
+    {"vCard 4.0 (*.vcf)", ExportFormat::VCard40},
+};
+
+QString FilterList()
 {
-    switch (ExportFormatOf(path)) {
+    QStringList filters;
+    for (const FormatFilter& entry : kFormatFilters)
+        filters << entry.filter;
+    return filters.join(";;");
+}
+
+ExportFormat FormatOfFilter(const QString& filter)
+{
+    for (const FormatFilter& entry : kFormatFilters)
+        if (filter == entry.filter)
+            return entry.format;
+    return ExportFormat::Page;
+}
+
+// Writes the file in the format its name and the picked filter ask for; the
+// fields whose bytes did not all decode (vCards only).
+int WriteShownTable(const ShownTable& table, const std::filesystem::path& path, ExportFormat format,
+                    ProgressReport& progress)
+{
+    switch (format) {
     case ExportFormat::Csv:
         WriteCsv(table, path, progress);
         return 0;
-    case ExportFormat::VCard:
-        return WriteVCard(table, path, progress);
+    case ExportFormat::VCard30:
+        return WriteVCard(table, path, interchange::VCardVersion::V30, progress);
+    case ExportFormat::VCard40:
+        return WriteVCard(table, path, interchange::VCardVersion::V40, progress);
     case ExportFormat::Page:
         break;
     }
@@ -56,18 +89,18 @@ bool CDisplayDataExporter::Export(const ShownTable& table, const ProgressStarter
     request.caption = kCaption;
     request.folder = PathToQString(ProgramFilePath("data"));
     request.fileName = "*.htm";
-    // "*.htm" also finds ".html" files on the system the files come from.
-    request.filter = "Webページ(*.htm,*.html) (*.htm *.html);;CSV形式(*.csv) (*.csv);;vCard (*.vcf)";
+    request.filter = FilterList();
     request.defaultSuffix = "htm";
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(nullptr, request);
+    const std::optional<SaveChoice> chosen = CurrentDialogs().SaveFileName(nullptr, request);
     if (!chosen)
         return false;
-    const std::filesystem::path path = chosen->toStdString();
+    const std::filesystem::path path = chosen->path.toStdString();
+    const ExportFormat format = ExportFormatOf(path, FormatOfFilter(chosen->filter));
     int undecodableFields = 0;
     {
         WaitCursor wait;
         std::unique_ptr<ProgressReport> progress = startProgress();
-        undecodableFields = WriteShownTable(table, path, *progress);
+        undecodableFields = WriteShownTable(table, path, format, *progress);
         RemoveAfterPause(std::move(progress));
     }
     QString text = "正常に保存が終了しました。出力したファイルを開きますか？\nファイル:" + PathToQString(path);

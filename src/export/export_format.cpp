@@ -23,13 +23,13 @@ std::string LowerCasedExtension(const std::filesystem::path& path)
 
 }  // namespace
 
-ExportFormat ExportFormatOf(const std::filesystem::path& path)
+ExportFormat ExportFormatOf(const std::filesystem::path& path, ExportFormat picked)
 {
     const std::string extension = LowerCasedExtension(path);
     if (extension == "csv")
         return ExportFormat::Csv;
     if (extension == "vcf")
-        return ExportFormat::VCard;
+        return picked == ExportFormat::VCard40 ? ExportFormat::VCard40 : ExportFormat::VCard30;
     return ExportFormat::Page;
 }
 

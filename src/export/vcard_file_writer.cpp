@@ -1,14 +1,14 @@
 #include "export/vcard_file_writer.h"
 
 #include "export/row_progress.h"
-#include "interchange/vcard_writer.h"
 #include "platform/file_io.h"
 
 #include <vector>
 
 namespace kavel {
 
-int WriteVCard(const ShownTable& table, const std::filesystem::path& path, ProgressReport& progress)
+int WriteVCard(const ShownTable& table, const std::filesystem::path& path, interchange::VCardVersion version,
+               ProgressReport& progress)
 {
     // The cards go out a batch at a time, so a book of any size needs the
     // memory of one batch only.
@@ -25,7 +25,7 @@ int WriteVCard(const ShownTable& table, const std::filesystem::path& path, Progr
         undecodableFields += person.undecodableFields;
         batch.push_back(std::move(person.contact));
         if (batch.size() == kCardsPerBatch || row + 1 == rows) {
-            out.Write(interchange::WriteVCards(batch));
+            out.Write(interchange::WriteVCards(batch, version));
             batch.clear();
         }
     }

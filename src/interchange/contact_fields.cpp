@@ -10,6 +10,81 @@ namespace {
 
 constexpr std::string_view kFullWidthSpace = "\u3000";
 
+// A blank in a name: where it is and how many bytes it takes.
+struct Blank {
+    std::size_t at = std::string_view::npos;
+    std::size_t size = 0;
+};
+
+Blank FirstBlank(std::string_view name)
+{
+    const std::size_t half = name.find(' ');
+    const std::size_t full = name.find(kFullWidthSpace);
+    if (full == std::string_view::npos || (half != std::string_view::npos && half < full))
+        return {half, 1};
+    return {full, kFullWidthSpace.size()};
+}
+
+Blank LastBlank(std::string_view name)
+{
+    const std::size_t half = name.rfind(' ');
+    const std::size_t full = name.rfind(kFullWidthSpace);
+    if (full == std::string_view::npos || (half != std::string_view::npos && half > full))
+        return {half, 1};
+    return {full, kFullWidthSpace.size()};
+}
+
+std::string_view TrimNameBlanks(std::string_view name)
+{
+    while (true) {
+        if (name.starts_with(' '))
+            name.remove_prefix(1);
+        else if (name.starts_with(kFullWidthSpace))
+            name.remove_prefix(kFullWidthSpace.size());
+        else if (name.ends_with(' '))
+            name.remove_suffix(1);
+        else if (name.ends_with(kFullWidthSpace))
+            name.remove_suffix(kFullWidthSpace.size());
+        else
+            return name;
+    }
+}
+
+// Scripts whose names are written family name first: Chinese characters,
+// kana and Hangul.
+bool IsEastAsian(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x11FF)     // Hangul Jamo
+           || (c >= 0x2E80 && c <= 0x2FDF)  // CJK and Kangxi radicals
+           || (c >= 0x3005 && c <= 0x3007)  // 々 〆 〇
+           || (c >= 0x3040 && c <= 0x31FF)  // hiragana, katakana, bopomofo, Hangul letters
+           || (c >= 0x3400 && c <= 0x9FFF)  // CJK ideographs
+           || (c >= 0xAC00 && c <= 0xD7AF)  // Hangul syllables
+           || (c >= 0xF900 && c <= 0xFAFF)  // CJK compatibility ideographs
+           || (c >= 0xFF66 && c <= 0xFF9F)  // half-width katakana
+           || (c >= 0x20000 && c <= 0x3FFFF);  // CJK ideographs beyond the BMP
+}
+
+bool HasEastAsianCharacters(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (i + length > utf8.size())
+            break;
+        // Every script of IsEastAsian takes three or four bytes.
+        if (length >= 3) {
+            char32_t c = lead & (length == 3 ? 0x0F : 0x07);
+            for (std::size_t k = 1; k < length; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            if (IsEastAsian(c))
+                return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
 bool HasNonAscii(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
@@ -37,13 +112,16 @@ std::string ComposeName(std::string_view family, std::string_view given, std::st
 
 NameParts SplitName(std::string_view name)
 {
-    const std::size_t half = name.find(' ');
-    const std::size_t full = name.find(kFullWidthSpace);
-    if (half == std::string_view::npos && full == std::string_view::npos)
+    name = TrimNameBlanks(name);
+    const bool familyFirst = HasEastAsianCharacters(name);
+    const Blank blank = familyFirst ? FirstBlank(name) : LastBlank(name);
+    if (blank.at == std::string_view::npos)
         return {std::string(name), {}};
-    if (full == std::string_view::npos || (half != std::string_view::npos && half < full))
-        return {std::string(name.substr(0, half)), std::string(name.substr(half + 1))};
-    return {std::string(name.substr(0, full)), std::string(name.substr(full + kFullWidthSpace.size()))};
+    const std::string_view before = TrimNameBlanks(name.substr(0, blank.at));
+    const std::string_view after = TrimNameBlanks(name.substr(blank.at + blank.size));
+    if (familyFirst)
+        return {std::string(before), std::string(after)};
+    return {std::string(after), std::string(before)};
 }
 
 std::string ComposeAddress(const AddressParts& parts)

@@ -19,8 +19,12 @@ std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view
 // joined by one blank.
 std::string ComposeName(std::string_view family, std::string_view given, std::string_view middle = {});
 
-// The name split at its first blank, half- or full-width: family name before
-// it, given name after it; a name without a blank is all family name.
+// The family and given name that a name shows, for vCard's N. Blanks (half-
+// or full-width) at its ends do not count. A name in Chinese characters, kana
+// or Hangul is written family name first: split at its first blank. Any
+// other name is written given name first, as Western names are: the family
+// name is its last word. A name without a blank is all family name. Written
+// back in the order of its script, the parts give the name as it was.
 struct NameParts {
     std::string family;
     std::string given;

@@ -10,25 +10,25 @@ namespace {
 constexpr std::string_view kMemo1Label = "メモ１：";
 constexpr std::string_view kMemo2Label = "メモ２：";
 
-// What a text value escapes (`separators`) and what a URI value escapes.
+// What each kind of value escapes with a backslash; line breaks become \n.
 struct EscapedBytes {
-    std::array<bool, 256> text{};
     std::array<bool, 256> uri{};
+    std::array<bool, 256> text{};
+    std::array<bool, 256> component{};
     constexpr EscapedBytes()
     {
         for (const unsigned char c : {'\\', '\r', '\n'})
-            text[c] = uri[c] = true;
-        text[','] = text[';'] = true;
+            uri[c] = text[c] = component[c] = true;
+        text[','] = component[','] = true;
+        component[';'] = true;
     }
 };
 constexpr EscapedBytes kEscaped;
 
-// A backslash is always escaped; `separators` escapes commas and semicolons
-// too. Called for every field of every card, so the runs between specials
-// are copied whole.
-void AppendEscaped(std::string& out, std::string_view text, bool separators)
+// Called for every field of every card, so the runs between the bytes that
+// `special` marks are copied whole.
+void AppendEscaped(std::string& out, std::string_view text, const std::array<bool, 256>& special)
 {
-    const std::array<bool, 256>& special = separators ? kEscaped.text : kEscaped.uri;
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -48,16 +48,38 @@ void AppendEscaped(std::string& out, std::string_view text, bool separators)
     out.append(text.substr(run));
 }
 
+bool StartsWithLabel(std::string_view text)
+{
+    return text.starts_with(kMemo1Label) || text.starts_with(kMemo2Label);
+}
+
+// Takes the line that `note` starts with into `memo`, without its label,
+// when it begins with `label`.
+void TakeLabelledLine(std::string_view& note, std::string_view label, std::string& memo)
+{
+    if (!note.starts_with(label))
+        return;
+    note.remove_prefix(label.size());
+    const std::size_t end = note.find('\n');
+    memo = note.substr(0, end);
+    note = end == std::string_view::npos ? std::string_view() : note.substr(end + 1);
+}
+
 }  // namespace
 
 void AppendEscapedText(std::string& out, std::string_view text)
 {
-    AppendEscaped(out, text, true);
+    AppendEscaped(out, text, kEscaped.text);
+}
+
+void AppendEscapedComponent(std::string& out, std::string_view text)
+{
+    AppendEscaped(out, text, kEscaped.component);
 }
 
 void AppendEscapedUri(std::string& out, std::string_view text)
 {
-    AppendEscaped(out, text, false);
+    AppendEscaped(out, text, kEscaped.uri);
 }
 
 std::string UnescapeText(std::string_view text)
@@ -134,28 +156,27 @@ std::string DecodeParamValue(std::string_view text)
 
 std::string ComposeNote(const Memos& memos)
 {
-    const bool labelled = !memos.memo1.empty() || !memos.memo2.empty() || memos.page.starts_with(kMemo1Label);
-    if (!labelled)
-        return memos.page;
-    std::string note = std::string(kMemo1Label) + ToOneLine(memos.memo1) + '\n' + std::string(kMemo2Label)
-                       + ToOneLine(memos.memo2);
-    if (!memos.page.empty())
-        note += '\n' + memos.page;
-    return note;
+    // The labels a reader would still take where the page begins.
+    const bool pageLooksLabelled = memos.memo2.empty()
+                                   && (memos.memo1.empty() ? StartsWithLabel(memos.page)
+                                                           : memos.page.starts_with(kMemo2Label));
+    std::vector<std::string> lines;
+    if (!memos.memo1.empty() || pageLooksLabelled)
+        lines.push_back(std::string(kMemo1Label) + ToOneLine(memos.memo1));
+    if (!memos.memo2.empty() || pageLooksLabelled)
+        lines.push_back(std::string(kMemo2Label) + ToOneLine(memos.memo2));
+    lines.push_back(memos.page);
+    // Only the page can be empty, and then it is left out.
+    return JoinNonEmpty(lines, "\n");
 }
 
 Memos SplitNote(std::string_view note)
 {
-    const std::size_t firstEnd = note.find('\n');
-    if (!note.starts_with(kMemo1Label) || firstEnd == std::string_view::npos
-        || !note.substr(firstEnd + 1).starts_with(kMemo2Label))
-        return {{}, {}, std::string(note)};
-    const std::size_t secondEnd = note.find('\n', firstEnd + 1);
+    // Memo 2 stands first or after memo 1; nothing after it is a memo.
     Memos memos;
-    memos.memo1 = note.substr(kMemo1Label.size(), firstEnd - kMemo1Label.size());
-    memos.memo2 = note.substr(firstEnd + 1 + kMemo2Label.size(), secondEnd - firstEnd - 1 - kMemo2Label.size());
-    if (secondEnd != std::string_view::npos)
-        memos.page = note.substr(secondEnd + 1);
+    TakeLabelledLine(note, kMemo1Label, memos.memo1);
+    TakeLabelledLine(note, kMemo2Label, memos.memo2);
+    memos.page = note;
     return memos;
 }
 

@@ -57,6 +57,11 @@ public:
         AppendEscapedText(m_out, text);
         return *this;
     }
+    CardWriter& Component(std::string_view text)
+    {
+        AppendEscapedComponent(m_out, text);
+        return *this;
+    }
     CardWriter& EscapedUri(std::string_view text)
     {
         AppendEscapedUri(m_out, text);
@@ -90,34 +95,57 @@ private:
     std::size_t m_lineStart = 0;
 };
 
-std::string_view GenderValue(ContactSex sex)
+bool IsCompanyLabel(std::string_view label)
 {
-    switch (sex) {
-    case ContactSex::Male: return "M";
-    case ContactSex::Female: return "F";
-    default: return "U";
-    }
+    // As the reader labels an ORG it keeps: the name, its types after it.
+    return label == "ORG" || label.starts_with("ORG (");
 }
 
-void WriteCard(CardWriter& card, const Contact& contact)
+void WriteName(CardWriter& card, const Contact& contact, VCardVersion version)
+{
+    card.Start("FN:").Escaped(FormattedName(contact)).End();
+    const NameParts parts = SplitName(contact.name);
+    // 3.0 requires N even when it is empty; 4.0 leaves it out then.
+    if (version == VCardVersion::V30 || !parts.family.empty() || !parts.given.empty())
+        card.Start("N:").Component(parts.family).Raw(";").Component(parts.given).Raw(";;;").End();
+}
+
+void WriteAddress(CardWriter& card, std::string_view address, VCardVersion version)
+{
+    if (address.empty())
+        return;
+    card.Start("ADR");
+    // The LABEL parameter is 4.0's; 3.0 readers take the street.
+    if (version == VCardVersion::V40)
+        card.Raw(";LABEL=\"").ParamValue(address).Raw("\"");
+    card.Raw(":;;").Component(address).Raw(";;;;").End();
+}
+
+void WriteSex(CardWriter& card, ContactSex sex, VCardVersion version)
+{
+    if (sex == ContactSex::Unknown)
+        return;
+    const bool male = sex == ContactSex::Male;
+    if (version == VCardVersion::V40)
+        card.Start("GENDER:").Raw(male ? "M" : "F").End();
+    else
+        card.Start("X-GENDER:").Raw(male ? "Male" : "Female").End();
+}
+
+void WriteCard(CardWriter& card, const Contact& contact, VCardVersion version)
 {
     card.Start("BEGIN:VCARD").End();
-    card.Start("VERSION:4.0").End();
-    card.Start("FN:").Escaped(contact.name).End();
-    if (!contact.name.empty()) {
-        const NameParts parts = SplitName(contact.name);
-        card.Start("N:").Escaped(parts.family).Raw(";").Escaped(parts.given).Raw(";;;").End();
-    }
+    card.Start(version == VCardVersion::V30 ? "VERSION:3.0" : "VERSION:4.0").End();
+    WriteName(card, contact, version);
     card.Text("EMAIL", contact.mail);
     if (!contact.url.empty())
         card.Start("URL:").EscapedUri(contact.url).End();
     card.Text("TEL", contact.phone);
-    if (!contact.address.empty())
-        card.Start("ADR;LABEL=\"").ParamValue(contact.address).Raw("\":;;").Escaped(contact.address).Raw(";;;;").End();
+    WriteAddress(card, contact.address, version);
     if (!contact.memo1.empty() || !contact.memo2.empty() || !contact.memoPage.empty())
         card.Text("NOTE", ComposeNote({contact.memo1, contact.memo2, contact.memoPage}));
     card.Text("CATEGORIES", contact.group);
-    card.Start("GENDER:").Raw(GenderValue(contact.sex)).End();
+    WriteSex(card, contact.sex, version);
     card.Text(kBloodTypeProperty, contact.bloodType);
     card.Text(kAgeProperty, contact.age);
     card.Text("UID", contact.code);
@@ -136,7 +164,7 @@ void WriteCard(CardWriter& card, const Contact& contact)
 
 }  // namespace
 
-std::string WriteVCards(std::span<const Contact> contacts)
+std::string WriteVCards(std::span<const Contact> contacts, VCardVersion version)
 {
     // Most cards of an address book take a few hundred bytes.
     constexpr std::size_t kBytesPerCard = 512;
@@ -144,8 +172,20 @@ std::string WriteVCards(std::span<const Contact> contacts)
     out.reserve(contacts.size() * kBytesPerCard);
     CardWriter card(out);
     for (const Contact& contact : contacts)
-        WriteCard(card, contact);
+        WriteCard(card, contact, version);
     return out;
+}
+
+std::string FormattedName(const Contact& contact)
+{
+    if (!contact.name.empty())
+        return contact.name;
+    if (!contact.mail.empty())
+        return contact.mail;
+    for (const auto& [label, value] : contact.extras)
+        if (IsCompanyLabel(label) && !value.empty())
+            return ToOneLine(value);
+    return {};
 }
 
 }  // namespace kavel::interchange

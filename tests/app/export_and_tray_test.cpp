@@ -65,7 +65,8 @@ TEST_F(ExportAndTray, CtrlSExportsAnEmptyListWhileTheMenuItemIsGreyed)
     EXPECT_EQ(request.fileName, "*.htm");
     EXPECT_EQ(request.defaultSuffix, "htm");
     EXPECT_EQ(request.folder, QString::fromStdString(Path("data")));
-    EXPECT_EQ(request.filter, "Webページ(*.htm,*.html) (*.htm *.html);;CSV形式(*.csv) (*.csv);;vCard (*.vcf)");
+    EXPECT_EQ(request.filter, "Webページ(*.htm,*.html) (*.htm *.html);;CSV形式(*.csv) (*.csv);;"
+                              "vCard 3.0（スマートフォン向け） (*.vcf);;vCard 4.0 (*.vcf)");
     EXPECT_EQ(Read("out.CSV"), ShownAsCsv());
     EXPECT_EQ(Read("out.CSV").find("\r\n"), Read("out.CSV").size() - 2);
     ASSERT_EQ(dialogs.messages.size(), 1u);

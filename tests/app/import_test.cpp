@@ -276,21 +276,27 @@ TEST_F(ContactImport, TextsShiftJisCannotHoldAreMarkedOrTheirPeopleLeftOut)
 
 TEST_F(ContactImport, AGroupAsVCardComesBackFieldForField)
 {
-    WriteMemos();
-    Open();
-    SelectGroup("work");
-    const std::vector<Contact> shown = Shown();
-    ASSERT_EQ(shown.size(), 2u);
-    dialogs.nextPaths = {QString::fromStdString(Path("work.VCF"))};
-    dialogs.nextAnswers = {MessageAnswer::No};
-    frame->CommandAction(id::kExport)->trigger();
-    EXPECT_TRUE(Read("work.VCF").starts_with("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+    // vCard 3.0 unless the file dialog's filter for 4.0 was picked.
+    const std::pair<QString, std::string> versions[] = {{"", "3.0"}, {"vCard 4.0 (*.vcf)", "4.0"}};
+    for (const auto& [filter, version] : versions) {
+        WriteMemos();
+        Open();
+        SelectGroup("work");
+        const std::vector<Contact> shown = Shown();
+        ASSERT_EQ(shown.size(), 2u);
+        dialogs.nextPaths = {QString::fromStdString(Path("work.VCF"))};
+        if (!filter.isEmpty())
+            dialogs.nextFilters = {filter};
+        dialogs.nextAnswers = {MessageAnswer::No};
+        frame->CommandAction(id::kExport)->trigger();
+        EXPECT_TRUE(Read("work.VCF").starts_with("BEGIN:VCARD\r\nVERSION:" + version + "\r\n")) << version;
 
-    OpenEmptyBook();
-    ImportAll(Path("work.VCF"), "2 人を取り込みました。");
-    EXPECT_EQ(People(), shown);
-    ASSERT_EQ(doc.Groups().size(), 1u);
-    EXPECT_EQ(doc.Groups()[0].name, "work");
+        OpenEmptyBook();
+        ImportAll(Path("work.VCF"), "2 人を取り込みました。");
+        EXPECT_EQ(People(), shown) << version;
+        ASSERT_EQ(doc.Groups().size(), 1u);
+        EXPECT_EQ(doc.Groups()[0].name, "work");
+    }
 }
 
 TEST_F(ContactImport, EverybodyAsCsvComesBackFieldForField)

@@ -17,63 +17,112 @@ std::vector<std::string> PhysicalLines(const std::string& text)
     return lines;
 }
 
-TEST(VCardWriterTest, OneCardByteForByte)
-{
+struct CardCase {
+    const char* what;
     Contact contact;
-    contact.name = "山田　太郎";
-    contact.mail = "taro@example.jp";
-    contact.url = "https://example.jp/a,b;c\\d";
-    contact.phone = "03-1234-5678";
-    contact.address = "〒1 東京都千代田区千代田一丁目1番1号 \"本館\" ^東側^ 受付, 3階; 奥";
-    contact.bloodType = "A";
-    contact.age = "45";
-    contact.memo1 = "会議, 月曜";
-    contact.memoPage = "一行目\n二行目; \\終わり";
-    contact.sex = ContactSex::Female;
-    contact.group = "友人,大学";
-    contact.code = "0000123";
+    std::string v30;  // the card as vCard 3.0
+    std::string v40;  // and as vCard 4.0
+};
 
-    const std::string expected =
-        "BEGIN:VCARD\r\n"
-        "VERSION:4.0\r\n"
+std::vector<CardCase> CardCases()
+{
+    Contact yamada;
+    yamada.name = "山田　太郎";
+    yamada.mail = "taro@example.jp";
+    yamada.url = "https://example.jp/a,b;c\\d";
+    yamada.phone = "03-1234-5678";
+    yamada.address = "〒1 東京都千代田区千代田一丁目1番1号 \"本館\" ^東側^ 受付, 3階; 奥";
+    yamada.bloodType = "A";
+    yamada.age = "45";
+    yamada.memo1 = "会議, 月曜";
+    yamada.memoPage = "一行目\n二行目; \\終わり";
+    yamada.sex = ContactSex::Female;
+    yamada.group = "友人,大学";
+    yamada.code = "0000123";
+    // Only N and ADR escape a semicolon, where it would end a component.
+    const std::string yamadaBody =
         "FN:山田　太郎\r\n"
         "N:山田;太郎;;;\r\n"
         "EMAIL:taro@example.jp\r\n"
         "URL:https://example.jp/a,b;c\\\\d\r\n"
-        "TEL:03-1234-5678\r\n"
-        // 75 octets, then 1 + 73: the second cut steps back before "丁".
-        "ADR;LABEL=\"〒1 東京都千代田区千代田一丁目1番1号 ^'本館^' \r\n"
-        " ^^東側^^ 受付, 3階; 奥\":;;〒1 東京都千代田区千代田一丁\r\n"
-        " 目1番1号 \"本館\" ^東側^ 受付\\, 3階\\; 奥;;;;\r\n"
-        "NOTE:メモ１：会議\\, 月曜\\nメモ２：\\n一行目\\n二行目\\; \\\\\r\n"
-        " 終わり\r\n"
-        "CATEGORIES:友人\\,大学\r\n"
-        "GENDER:F\r\n"
+        "TEL:03-1234-5678\r\n";
+    const std::string yamadaNote =
+        "NOTE:メモ１：会議\\, 月曜\\n一行目\\n二行目; \\\\終わり\r\n"
+        "CATEGORIES:友人\\,大学\r\n";
+    const std::string yamadaEnd =
         "X-KAVEL-BLOODTYPE:A\r\n"
         "X-KAVEL-AGE:45\r\n"
         "UID:0000123\r\n"
         "END:VCARD\r\n";
-    EXPECT_EQ(WriteVCards(std::span(&contact, 1)), expected);
+    return {
+        {"a Japanese name and every field", yamada,
+         "BEGIN:VCARD\r\nVERSION:3.0\r\n" + yamadaBody +
+             // 75 octets, then 1 + 24.
+             "ADR:;;〒1 東京都千代田区千代田一丁目1番1号 \"本館\" ^東側\r\n"
+             " ^ 受付\\, 3階\\; 奥;;;;\r\n" +
+             yamadaNote + "X-GENDER:Female\r\n" + yamadaEnd,
+         "BEGIN:VCARD\r\nVERSION:4.0\r\n" + yamadaBody +
+             // 75 octets, then 1 + 73: the second cut steps back before "丁".
+             "ADR;LABEL=\"〒1 東京都千代田区千代田一丁目1番1号 ^'本館^' \r\n"
+             " ^^東側^^ 受付, 3階; 奥\":;;〒1 東京都千代田区千代田一丁\r\n"
+             " 目1番1号 \"本館\" ^東側^ 受付\\, 3階\\; 奥;;;;\r\n" +
+             yamadaNote + "GENDER:F\r\n" + yamadaEnd},
+        {"a Western name keeps its order; semicolons in single values stay bare",
+         {.name = "Mary Ann Lee", .mail = "m;a@example.com", .phone = "+1 555;2", .memoPage = "a;b, c",
+          .sex = ContactSex::Male, .group = "x;y"},
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mary Ann Lee\r\nN:Lee;Mary Ann;;;\r\nEMAIL:m;a@example.com\r\n"
+         "TEL:+1 555;2\r\nNOTE:a;b\\, c\r\nCATEGORIES:x;y\r\nX-GENDER:Male\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Mary Ann Lee\r\nN:Lee;Mary Ann;;;\r\nEMAIL:m;a@example.com\r\n"
+         "TEL:+1 555;2\r\nNOTE:a;b\\, c\r\nCATEGORIES:x;y\r\nGENDER:M\r\nEND:VCARD\r\n"},
+        {"no name: the mail names the card; only memo 2 is labelled",
+         {.mail = "hanako@example.jp", .memo2 = "二"},
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:hanako@example.jp\r\nN:;;;;\r\nEMAIL:hanako@example.jp\r\n"
+         "NOTE:メモ２：二\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:hanako@example.jp\r\nEMAIL:hanako@example.jp\r\n"
+         "NOTE:メモ２：二\r\nEND:VCARD\r\n"},
+        {"no name and no mail: the company names the card",
+         {.memo1 = "一", .extras = {{"ORG", "株式会社カヴェル"}}},
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:株式会社カヴェル\r\nN:;;;;\r\nNOTE:メモ１：一\r\n"
+         "X-KAVEL-EXTRA;X-LABEL=\"ORG\":株式会社カヴェル\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:株式会社カヴェル\r\nNOTE:メモ１：一\r\n"
+         "X-KAVEL-EXTRA;X-LABEL=\"ORG\":株式会社カヴェル\r\nEND:VCARD\r\n"},
+        {"an empty contact: no sex, no N in 4.0", {},
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nN:;;;;\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:\r\nEND:VCARD\r\n"},
+    };
 }
 
-TEST(VCardWriterTest, EmptyFieldsAreLeftOutButTheNameAndSex)
+TEST(VCardWriterTest, CardsByteForByteInBothVersions)
 {
-    const Contact empty;
-    EXPECT_EQ(WriteVCards(std::span(&empty, 1)), "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:\r\nGENDER:U\r\nEND:VCARD\r\n");
-    EXPECT_EQ(WriteVCards({}), "");
+    for (const CardCase& c : CardCases()) {
+        EXPECT_EQ(WriteVCards(std::span(&c.contact, 1), VCardVersion::V30), c.v30) << c.what;
+        EXPECT_EQ(WriteVCards(std::span(&c.contact, 1), VCardVersion::V40), c.v40) << c.what;
+    }
+    EXPECT_EQ(WriteVCards({}, VCardVersion::V30), "");
 }
 
-TEST(VCardWriterTest, NameSplitAtItsFirstBlank)
+TEST(VCardWriterTest, NameSplitWhereItShowsABreak)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"山田 太郎", "N:山田;太郎;;;"},      {"山田　太郎", "N:山田;太郎;;;"}, {"Madonna", "N:Madonna;;;;"},
-        {"a b　c", "N:a;b　c;;;"},           {"a　b c", "N:a;b c;;;"},        {" x", "N:;x;;;"},
-        {"Smith, Jr.", "N:Smith\\,;Jr.;;;"},
+        {"山田 太郎", "N:山田;太郎;;;"},
+        {"山田　太郎", "N:山田;太郎;;;"},
+        {"山田太郎", "N:山田太郎;;;;"},
+        {"Madonna", "N:Madonna;;;;"},
+        {"John Smith", "N:Smith;John;;;"},
+        {"Jean-Luc　Picard", "N:Picard;Jean-Luc;;;"},
+        {"José María García", "N:García;José María;;;"},
+        {"ヤマダ タロウ 様", "N:ヤマダ;タロウ 様;;;"},
+        {"Smith, Jr.", "N:Jr.;Smith\\,;;;"},
+        {"　佐藤 花子 ", "N:佐藤;花子;;;"},
+        {" x", "N:x;;;;"},
+        {"a  b", "N:b;a;;;"},
+        {"Ann;Lee", "N:Ann\\;Lee;;;;"},
     };
     for (const auto& [name, line] : cases) {
         Contact contact;
         contact.name = name;
-        EXPECT_EQ(PhysicalLines(WriteVCards(std::span(&contact, 1))).at(3), line) << name;
+        for (const VCardVersion version : {VCardVersion::V30, VCardVersion::V40})
+            EXPECT_EQ(PhysicalLines(WriteVCards(std::span(&contact, 1), version)).at(3), line) << name;
     }
 }
 
@@ -87,7 +136,8 @@ TEST(VCardWriterTest, FoldsAt75OctetsBetweenCharacters)
             contact.name = std::string(shift, 'x');
             for (int i = 0; i < 200; ++i)
                 contact.name += unit;
-            const std::vector<std::string> lines = PhysicalLines(WriteVCards(std::span(&contact, 1)));
+            const std::vector<std::string> lines =
+                PhysicalLines(WriteVCards(std::span(&contact, 1), VCardVersion::V30));
             std::string unfolded;
             for (std::size_t i = 2; i < lines.size() && lines[i] != "END:VCARD"; ++i) {
                 const std::string& line = lines[i];
@@ -112,6 +162,8 @@ TEST(VCardWriterTest, FoldsAt75OctetsBetweenCharacters)
 struct RoundTripCase {
     const char* what;
     std::vector<Contact> contacts;
+    // What comes back, when it is not `contacts`.
+    std::vector<Contact> read{};
 };
 
 Contact Full()
@@ -164,9 +216,8 @@ std::vector<RoundTripCase> RoundTripCases()
     }
     cases.push_back({"blank and full-width blank names", names});
 
-    std::vector<Contact> memos;
     const std::vector<Contact> memoShapes = [] {
-        std::vector<Contact> shapes(8);
+        std::vector<Contact> shapes(11);
         shapes[0].memoPage = "line 1\nline 2\n\nline 4\n";
         shapes[1].memoPage = "\n\nstarts with empty lines";
         shapes[2].memo2 = "only memo 2";
@@ -177,9 +228,21 @@ std::vector<RoundTripCase> RoundTripCases()
         shapes[6].memo2 = "two";
         shapes[6].memoPage = "\n";
         shapes[7].memoPage = "メモ１：x";
+        shapes[8].memo1 = "one";
+        shapes[8].memoPage = "メモ２：page";
+        shapes[9].memo2 = "two";
+        shapes[9].memoPage = "メモ１：page";
+        shapes[10].memoPage = "メモ２：";
         return shapes;
     }();
     cases.push_back({"memos in every shape", memoShapes});
+
+    const std::vector<Contact> nameless = {{.mail = "a@example.jp", .phone = "1"},
+                                           {.phone = "2", .extras = {{"ORG (WORK)", "Acme\nLabs"}}}};
+    std::vector<Contact> named = nameless;
+    named[0].name = "a@example.jp";
+    named[1].name = "Acme Labs";
+    cases.push_back({"no name: the mail or the company names the person", nameless, named});
 
     Contact extras = Full();
     extras.extras = {{"Birthday", "1980-01-01"}, {"a \"quoted\" ^label^", "two\nlines; and, commas"}, {"", "no label"}};
@@ -194,11 +257,13 @@ std::vector<RoundTripCase> RoundTripCases()
 
 TEST(VCardWriterTest, ReadingWhatWasWrittenGivesTheSameContacts)
 {
-    for (const RoundTripCase& c : RoundTripCases()) {
-        const std::string file = WriteVCards(c.contacts);
-        const ContactSource source = ReadContacts(file, {});
-        EXPECT_EQ(source.contacts, c.contacts) << c.what << "\n" << file;
-        EXPECT_EQ(source.encoding, SourceEncoding::Utf8) << c.what;
+    for (const VCardVersion version : {VCardVersion::V30, VCardVersion::V40}) {
+        for (const RoundTripCase& c : RoundTripCases()) {
+            const std::string file = WriteVCards(c.contacts, version);
+            const ContactSource source = ReadContacts(file, {});
+            EXPECT_EQ(source.contacts, c.read.empty() ? c.contacts : c.read) << c.what << "\n" << file;
+            EXPECT_EQ(source.encoding, SourceEncoding::Utf8) << c.what;
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <deque>
 #include <vector>
 
@@ -21,12 +23,16 @@ public:
     {
         EXPECT_TRUE(nextAnswers.empty()) << nextAnswers.size() << " scripted message box answers left unused";
         EXPECT_TRUE(nextPaths.empty()) << nextPaths.size() << " scripted dialog paths left unused";
+        EXPECT_TRUE(nextFilters.empty()) << nextFilters.size() << " scripted save filters left unused";
     }
 
     // Answers for the coming message boxes, in order.
     std::deque<MessageAnswer> nextAnswers;
     // Paths for the coming file and folder dialogs; an empty one means Cancel.
     std::deque<QString> nextPaths;
+    // The name filters picked in the coming save dialogs; without one, the
+    // request's first filter, which the dialog starts with.
+    std::deque<QString> nextFilters;
 
     std::vector<MessageBoxRequest> messages;
     std::vector<FileDialogRequest> fileRequests;
@@ -51,10 +57,20 @@ public:
         return NextPath();
     }
 
-    std::optional<QString> SaveFileName(QWidget*, const FileDialogRequest& request) override
+    std::optional<SaveChoice> SaveFileName(QWidget*, const FileDialogRequest& request) override
     {
         fileRequests.push_back(request);
-        return NextPath();
+        QString filter = request.filter.section(";;", 0, 0);
+        if (!nextFilters.empty()) {
+            filter = nextFilters.front();
+            nextFilters.pop_front();
+            EXPECT_TRUE(request.filter.split(";;").contains(filter))
+                << "a filter the dialog does not offer: " << filter.toStdString();
+        }
+        const std::optional<QString> path = NextPath();
+        if (!path)
+            return std::nullopt;
+        return SaveChoice{*path, filter};
     }
 
     std::optional<QString> ExistingFolder(QWidget*, const QString& caption, const QString& startFolder) override

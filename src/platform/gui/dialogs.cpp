@@ -22,6 +22,16 @@ QString FirstPatternSuffix(const QString& filter)
     return first.startsWith("*.") && !first.mid(2).contains('*') ? first.mid(2) : QString();
 }
 
+// The filter of `filters` (";;"-separated) that a dialog hiding the patterns
+// shows as `shown`: there it names a filter by its label alone.
+QString FullFilter(const QString& filters, const QString& shown)
+{
+    for (const QString& filter : filters.split(";;"))
+        if (filter == shown || filter.left(filter.lastIndexOf('(')).simplified() == shown)
+            return filter;
+    return shown;
+}
+
 QMessageBox::StandardButtons StandardButtonsOf(MessageButtons buttons)
 {
     switch (buttons) {
@@ -99,7 +109,7 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* parent, const FileDialog
     return Chosen(QFileDialog::getOpenFileName(parent, request.caption, request.folder, request.filter));
 }
 
-std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialogRequest& request)
+std::optional<SaveChoice> QtDialogs::SaveFileName(QWidget* parent, const FileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.caption, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -111,15 +121,15 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* parent, const FileDialog
         dialog.selectFile(request.fileName);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.defaultSuffix.isEmpty()) {
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-            const QString suffix = FirstPatternSuffix(filter);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& shown) {
+            const QString suffix = FirstPatternSuffix(FullFilter(request.filter, shown));
             if (!suffix.isEmpty())
                 dialog.setDefaultSuffix(suffix);
         });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return SaveChoice{dialog.selectedFiles().constFirst(), FullFilter(request.filter, dialog.selectedNameFilter())};
 }
 
 std::optional<QString> QtDialogs::ExistingFolder(QWidget* parent, const QString& caption,

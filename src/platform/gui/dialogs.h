@@ -40,6 +40,13 @@ struct FileDialogRequest {
     QString defaultSuffix;
 };
 
+// What the user chose in a save dialog: the path, and the name filter
+// selected at that moment, as the request spelled it.
+struct SaveChoice {
+    QString path;
+    QString filter;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -47,7 +54,7 @@ public:
     virtual MessageAnswer Message(QWidget* parent, const MessageBoxRequest& request) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
-    virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<SaveChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual std::optional<QString> ExistingFolder(QWidget* parent, const QString& caption,
                                                   const QString& startFolder) = 0;
 };
@@ -57,7 +64,7 @@ class QtDialogs : public Dialogs {
 public:
     MessageAnswer Message(QWidget* parent, const MessageBoxRequest& request) override;
     std::optional<QString> OpenFileName(QWidget* parent, const FileDialogRequest& request) override;
-    std::optional<QString> SaveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<SaveChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> ExistingFolder(QWidget* parent, const QString& caption,
                                           const QString& startFolder) override;
 };

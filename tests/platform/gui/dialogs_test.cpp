@@ -1,10 +1,15 @@
 #include "platform/gui/dialogs.h"
 
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -75,6 +80,46 @@ TEST(Dialogs, QtMessageBoxShowsTheRequest)
     EXPECT_EQ(seenIcon, QMessageBox::Question);
     EXPECT_EQ(buttonCount, 2);
     EXPECT_TRUE(noIsDefault);
+}
+
+// The real save dialog: each filter shows its label only, the filter picked
+// with the keyboard comes back as the request spelled it, and a name typed
+// without an extension gets the picked filter's.
+TEST(Dialogs, QtSaveDialogTellsWhichFilterWasPicked)
+{
+    const test::TempFolder folder;
+    QStringList shownFilters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* filters = dialog != nullptr ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+        auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (filters == nullptr || name == nullptr) {
+            ADD_FAILURE() << "no save dialog with a filter list and a name is shown";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        for (int i = 0; i < filters->count(); ++i)
+            shownFilters << filters->itemText(i);
+        filters->setFocus();
+        QTest::keyClick(filters, Qt::Key_Down);
+        QTest::keyClick(filters, Qt::Key_Down);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "people");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    FileDialogRequest request;
+    request.caption = "表示データを出力";
+    request.folder = QString::fromStdString(folder.path());
+    request.fileName = "*.htm";
+    request.filter = "Webページ (*.htm *.html);;vCard 3.0（スマートフォン向け） (*.vcf);;vCard 4.0 (*.vcf)";
+    request.defaultSuffix = "htm";
+    const std::optional<SaveChoice> choice = QtDialogs().SaveFileName(nullptr, request);
+    EXPECT_EQ(shownFilters, (QStringList{"Webページ", "vCard 3.0（スマートフォン向け）", "vCard 4.0"}));
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->filter, "vCard 4.0 (*.vcf)");
+    EXPECT_EQ(choice->path, QString::fromStdString(folder.File("people.vcf")));
 }
 
 }  // namespace
