@@ -35,6 +35,17 @@ std::string ComposeName(std::string_view family, std::string_view given, std::st
     return JoinNonEmpty({std::string(family), std::string(given), std::string(middle)}, " ");
 }
 
+std::string NameInItsOrder(std::string_view family, std::string_view given, std::string_view middle)
+{
+    // The lead byte of every UTF-8 sequence from U+3000 on is 0xE3 or above.
+    const auto eastAsian = [](std::string_view part) {
+        return std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
+    };
+    if (eastAsian(family) || eastAsian(given) || eastAsian(middle))
+        return ComposeName(family, given, middle);
+    return JoinNonEmpty({std::string(given), std::string(middle), std::string(family)}, " ");
+}
+
 NameParts SplitName(std::string_view name)
 {
     const std::size_t half = name.find(' ');
@@ -44,6 +55,26 @@ NameParts SplitName(std::string_view name)
     if (full == std::string_view::npos || (half != std::string_view::npos && half < full))
         return {std::string(name.substr(0, half)), std::string(name.substr(half + 1))};
     return {std::string(name.substr(0, full)), std::string(name.substr(full + kFullWidthSpace.size()))};
+}
+
+std::string* FieldText(Contact& contact, ContactField field)
+{
+    switch (field) {
+    case ContactField::Name: return &contact.name;
+    case ContactField::Mail: return &contact.mail;
+    case ContactField::Url: return &contact.url;
+    case ContactField::Phone: return &contact.phone;
+    case ContactField::Address: return &contact.address;
+    case ContactField::BloodType: return &contact.bloodType;
+    case ContactField::Age: return &contact.age;
+    case ContactField::Memo1: return &contact.memo1;
+    case ContactField::Memo2: return &contact.memo2;
+    case ContactField::MemoPage: return &contact.memoPage;
+    case ContactField::Group: return &contact.group;
+    case ContactField::Code: return &contact.code;
+    case ContactField::Sex: return nullptr;
+    }
+    return nullptr;
 }
 
 std::string ComposeAddress(const AddressParts& parts)

@@ -19,6 +19,11 @@ std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view
 // joined by one blank.
 std::string ComposeName(std::string_view family, std::string_view given, std::string_view middle = {});
 
+// A name from its parts in the order its script writes them: family name
+// first for a Japanese (Chinese, Korean) name, one that holds a character
+// from U+3000 on; given name first for any other ("John Q Doe").
+std::string NameInItsOrder(std::string_view family, std::string_view given, std::string_view middle = {});
+
 // The name split at its first blank, half- or full-width: family name before
 // it, given name after it; a name without a blank is all family name.
 struct NameParts {
@@ -26,6 +31,9 @@ struct NameParts {
     std::string given;
 };
 NameParts SplitName(std::string_view name);
+
+// The text of `field` in `contact`; null for the sex, which is no text.
+std::string* FieldText(Contact& contact, ContactField field);
 
 // The parts of a postal address as vCard's ADR orders them.
 struct AddressParts {
