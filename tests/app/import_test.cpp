@@ -533,8 +533,13 @@ TEST_F(ContactImport, TheListPaintsACellOfAnyLengthShowingItsStart)
     const QModelIndex cell = model().index(0, 0);
     EXPECT_EQ(model().data(cell, Qt::DisplayRole).toString(), QString(1024, 'n'));
     EXPECT_EQ(model().CellText(0, 0).size(), name.size());
-    list().selectRow(0);
     EXPECT_FALSE(list().viewport()->grab().isNull());
+    // The information pane shows the start of the name, and the rest is kept.
+    list().selectRow(0);
+    const QString shown = frame->GetInfoView()->toPlainText();
+    EXPECT_TRUE(shown.contains(QString(4000, 'n') + QChar(0x2026))) << shown.size();
+    EXPECT_LT(shown.size(), 5000);
+    EXPECT_FALSE(frame->GetInfoView()->grab().isNull());
     EXPECT_EQ(doc.Person(doc.People().front())->name().size(), name.size());
 }
 
