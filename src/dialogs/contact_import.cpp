@@ -1,6 +1,7 @@
 #include "dialogs/contact_import.h"
 
 #include "dialogs/import_preview_dlg.h"
+#include "import/column_use_memory.h"
 #include "import/import_plan.h"
 #include "import/import_run.h"
 #include "platform/file_error.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QProgressDialog>
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,16 +38,21 @@ void Warn(QWidget* parent, const QString& text)
 std::optional<std::string> ReadImportFile(QWidget* parent, const std::filesystem::path& path)
 {
     const QString where = "\nファイル:" + PathToQString(path);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileBytes) {
+    UserFileRead read = ReadUserFile(path, kMaxFileBytes);
+    switch (read.outcome) {
+    case UserFileRead::Outcome::Read:
+        return std::move(read.bytes);
+    case UserFileRead::Outcome::NotRegular:
+        Warn(parent, "通常のファイルではないため読み込めません（名前付きパイプや装置など）。" + where);
+        break;
+    case UserFileRead::Outcome::TooLarge:
         Warn(parent, "ファイルが大きすぎるため読み込めません（256 MB まで）。" + where);
-        return std::nullopt;
+        break;
+    case UserFileRead::Outcome::Failed:
+        Warn(parent, "ファイルを読み込めませんでした。" + where + "\n" + QString::fromStdString(ErrnoText(read.error)));
+        break;
     }
-    std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes)
-        Warn(parent, "ファイルを読み込めませんでした。" + where + "\n" + QString::fromStdString(ErrnoText(errno)));
-    return bytes;
+    return std::nullopt;
 }
 
 // A cancellable progress dialog for `total` steps, or no step report at all
@@ -97,24 +102,27 @@ bool ImportContacts(CKavelDoc& doc, QWidget* parent)
     if (!bytes)
         return false;
 
-    interchange::ContactSource source;
-    try {
-        WaitCursor wait;
-        source = interchange::ReadContacts(*bytes, KavelColumnTitles());
-    } catch (const interchange::ContactFormatError& error) {
-        Warn(parent, "このファイルからは人を読み込めませんでした。\n" + QString::fromUtf8(error.what())
-                         + "\nファイル:" + PathToQString(path));
-        return false;
-    }
-
-    std::optional<ImportPlan> plan;
-    {
+    const std::vector<interchange::KavelColumnTitle> titles = KavelColumnTitles();
+    // Reads the file and works out what the import would do; nothing after
+    // a cancel or a file that holds nobody, which is told.
+    const auto makePlan = [&](interchange::ReadChoices choices) -> std::optional<ImportPlan> {
+        choices.recall = RecallColumnUses;
+        interchange::ContactSource source;
+        try {
+            WaitCursor wait;
+            source = interchange::ReadContacts(*bytes, titles, choices);
+        } catch (const interchange::ContactFormatError& error) {
+            Warn(parent, "このファイルからは人を読み込めませんでした。\n" + QString::fromUtf8(error.what())
+                             + "\nファイル:" + PathToQString(path));
+            return std::nullopt;
+        }
         ImportProgress progress(parent, "ファイルの人を読み込んでいます...", source.contacts.size());
-        plan = ImportPlan::Make(std::move(source), doc, progress.Step());
-    }
+        return ImportPlan::Make(std::move(source), doc, progress.Step());
+    };
+    std::optional<ImportPlan> plan = makePlan({});
     if (!plan)
         return false;
-    CImportPreviewDlg preview(*plan, parent);
+    CImportPreviewDlg preview(*plan, makePlan, parent);
     if (preview.exec() != QDialog::Accepted)
         return false;
 
@@ -129,6 +137,13 @@ bool ImportContacts(CKavelDoc& doc, QWidget* parent)
     }
     if (outcome == ImportOutcome::Cancelled)
         return false;
+    if (const std::optional<interchange::CsvColumns>& columns = plan->Columns()) {
+        try {
+            RememberColumnUses(*columns);
+        } catch (const FileError& error) {
+            ShowFileError(parent, error);
+        }
+    }
     ShowMessage(parent, QString("%1 人を取り込みました。").arg(plan->PeopleToAdd().size()), kCaption,
                 MessageButtons::Ok, MessageIcon::Information);
     return true;

@@ -19,6 +19,8 @@ std::string FormatNameOf(SourceFormat format)
     case SourceFormat::ThunderbirdCsv: return "CSV (Thunderbird)";
     case SourceFormat::GoogleCsv: return "CSV (Google コンタクト)";
     case SourceFormat::KavelCsv: return "CSV (カヴェル)";
+    case SourceFormat::OutlookCsv: return "CSV (Outlook)";
+    case SourceFormat::MappedCsv: return "CSV (項目を指定)";
     }
     return {};
 }
@@ -29,6 +31,8 @@ std::string EncodingNameOf(SourceEncoding encoding)
     case SourceEncoding::Utf8: return "UTF-8";
     case SourceEncoding::Utf8WithBom: return "UTF-8 (BOM付き)";
     case SourceEncoding::Cp932: return "Shift_JIS";
+    case SourceEncoding::Utf16Le: return "UTF-16 (LE)";
+    case SourceEncoding::Utf16Be: return "UTF-16 (BE)";
     }
     return {};
 }
@@ -59,6 +63,8 @@ std::optional<ImportPlan> ImportPlan::Make(interchange::ContactSource source, co
         ImportedPerson person = PersonOfContact(contacts[i]);
         for (const UnheldText& unheld : person.unheld)
             plan.m_unheld.push_back({i, contacts[i].name, FieldDisplayName(unheld.field), unheld.text});
+        for (const CutText& cut : person.cut)
+            plan.m_cut.push_back({i, cp932::ToUtf8(person.record.name()), FieldDisplayName(cut.field), cut.movedBytes});
         plan.m_people.push_back(std::move(person));
     }
     // The contacts are converted; the file's texts are needed no more than

@@ -40,6 +40,14 @@ public:
         std::string text;
     };
 
+    // A text longer than its field holds, whose rest went to the memo page.
+    struct Cut {
+        std::size_t contact;
+        std::string person;  // the name as the book gets it, UTF-8
+        std::string field;   // the field's name in the book
+        std::size_t movedBytes;
+    };
+
     // Converts every contact; nothing when `step` asked to stop.
     static std::optional<ImportPlan> Make(interchange::ContactSource source, const CKavelDoc& doc,
                                           const ImportStep& step = {});
@@ -53,11 +61,17 @@ public:
 
     const std::string& FormatName() const { return m_formatName; }
     const std::string& EncodingName() const { return m_encodingName; }
+    interchange::SourceEncoding Encoding() const { return m_source.encoding; }
+    // False when the file names no encoding: the user may choose another.
+    bool EncodingDeclared() const { return m_source.encodingDeclared; }
+    // The columns of a CSV file read by the user's mapping, or nothing.
+    const std::optional<interchange::CsvColumns>& Columns() const { return m_source.columns; }
     const std::vector<interchange::FieldMapping>& Mappings() const { return m_source.mappings; }
     const std::vector<std::string>& Unmapped() const { return m_source.unmapped; }
     std::size_t ContactCount() const { return m_people.size(); }
     const std::vector<Duplicate>& Duplicates() const { return m_duplicates; }
     const std::vector<Unheld>& UnheldTexts() const { return m_unheld; }
+    const std::vector<Cut>& CutTexts() const { return m_cut; }
 
     bool SkipsDuplicates() const { return m_skipDuplicates; }
     void SetSkipDuplicates(bool skip);
@@ -82,6 +96,7 @@ private:
     std::vector<bool> m_duplicate;
     std::vector<Duplicate> m_duplicates;
     std::vector<Unheld> m_unheld;
+    std::vector<Cut> m_cut;
     std::vector<std::string> m_groupsOfBook;
     bool m_skipDuplicates = true;
     UnheldChoice m_choice = UnheldChoice::Replace;

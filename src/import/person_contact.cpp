@@ -1,6 +1,7 @@
 #include "import/person_contact.h"
 
 #include "document/field_titles.h"
+#include "document/group_entries.h"
 #include "platform/cp932.h"
 #include "window_rules/list_columns.h"
 #include "window_rules/user_form.h"
@@ -158,9 +159,21 @@ ImportedPerson PersonOfContact(const Contact& contact)
             person.unheld.push_back({field, std::string(utf8)});
         return bytes;
     };
+    // The rests of the texts cut to fit, labelled, for the memo page.
+    std::vector<std::string> rests;
+    const auto fit = [&](ContactField field, std::string text, std::size_t limit) {
+        if (text.size() <= limit)
+            return text;
+        const std::size_t kept = cp932::CharacterPrefix(text, limit).size();
+        person.cut.push_back({field, text.size() - kept});
+        const cp932::Encoded label = cp932::FromUtf8(FieldDisplayName(field) + "（続き）: ");
+        rests.push_back(label.bytes + text.substr(kept));
+        text.resize(kept);
+        return text;
+    };
     std::array<std::string, kUserTextCount> texts;
     const auto set = [&](UserText text, ContactField field, const std::string& utf8) {
-        texts[static_cast<std::size_t>(text)] = RecordSafeText(encode(field, utf8));
+        texts[static_cast<std::size_t>(text)] = fit(field, RecordSafeText(encode(field, utf8)), kMaxFieldBytes);
     };
     set(UserText::Name, ContactField::Name, contact.name);
     set(UserText::BloodType, ContactField::BloodType, contact.bloodType);
@@ -175,13 +188,19 @@ ImportedPerson PersonOfContact(const Contact& contact)
     for (std::size_t text = 0; text < kUserTextCount; ++text)
         views[text] = texts[text];
     person.record = UserRecord(views, static_cast<int>(contact.sex));
-    person.groupName = RecordSafeText(encode(ContactField::Group, contact.group));
+    person.groupName = fit(ContactField::Group, RecordSafeText(encode(ContactField::Group, contact.group)),
+                           static_cast<std::size_t>(kMaxGroupNameBytes));
 
     std::string memo = encode(ContactField::MemoPage, contact.memoPage);
     for (const auto& [label, value] : contact.extras) {
         if (!memo.empty() && !memo.ends_with('\n'))
             memo += '\n';
         memo += encode(ContactField::MemoPage, label + ": " + value);
+    }
+    for (const std::string& rest : rests) {
+        if (!memo.empty() && !memo.ends_with('\n'))
+            memo += '\n';
+        memo += rest;
     }
     person.memoText = MemoSafeText(memo);
     return person;

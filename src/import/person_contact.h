@@ -29,13 +29,23 @@ struct UnheldText {
     std::string text;  // UTF-8, as the file has it
 };
 
+// A text of a contact longer than the editor holds in its field: what does
+// not fit went to the memo page.
+struct CutText {
+    interchange::ContactField field;
+    std::size_t movedBytes;  // CP932 bytes moved to the memo page
+};
+
 // A contact as the book would store it: CP932 texts, every character CP932
-// cannot hold replaced by "〓".
+// cannot hold replaced by "〓", each one-line field no longer than the
+// editor's limit for it (the group name no longer than a group's), cut
+// between characters with the rest on the memo page, labelled.
 struct ImportedPerson {
     UserRecord record;       // without code and group code
     std::string groupName;   // CP932; empty for no group
     std::string memoText;    // CP932, the memo box's text: lines separated by CR LF
     std::vector<UnheldText> unheld;
+    std::vector<CutText> cut;
 };
 
 ImportedPerson PersonOfContact(const interchange::Contact& contact);

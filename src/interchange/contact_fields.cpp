@@ -110,6 +110,13 @@ std::string ComposeName(std::string_view family, std::string_view given, std::st
     return JoinNonEmpty({std::string(family), std::string(given), std::string(middle)}, " ");
 }
 
+std::string NameInItsOrder(std::string_view family, std::string_view given, std::string_view middle)
+{
+    if (HasEastAsianCharacters(family) || HasEastAsianCharacters(given) || HasEastAsianCharacters(middle))
+        return ComposeName(family, given, middle);
+    return JoinNonEmpty({std::string(given), std::string(middle), std::string(family)}, " ");
+}
+
 NameParts SplitName(std::string_view name)
 {
     name = TrimNameBlanks(name);
@@ -122,6 +129,26 @@ NameParts SplitName(std::string_view name)
     if (familyFirst)
         return {std::string(before), std::string(after)};
     return {std::string(after), std::string(before)};
+}
+
+std::string* FieldText(Contact& contact, ContactField field)
+{
+    switch (field) {
+    case ContactField::Name: return &contact.name;
+    case ContactField::Mail: return &contact.mail;
+    case ContactField::Url: return &contact.url;
+    case ContactField::Phone: return &contact.phone;
+    case ContactField::Address: return &contact.address;
+    case ContactField::BloodType: return &contact.bloodType;
+    case ContactField::Age: return &contact.age;
+    case ContactField::Memo1: return &contact.memo1;
+    case ContactField::Memo2: return &contact.memo2;
+    case ContactField::MemoPage: return &contact.memoPage;
+    case ContactField::Group: return &contact.group;
+    case ContactField::Code: return &contact.code;
+    case ContactField::Sex: return nullptr;
+    }
+    return nullptr;
 }
 
 std::string ComposeAddress(const AddressParts& parts)

@@ -19,6 +19,11 @@ std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view
 // joined by one blank.
 std::string ComposeName(std::string_view family, std::string_view given, std::string_view middle = {});
 
+// A name from its parts in the order its script writes them: family name
+// first for a name in Chinese characters, kana or Hangul; given name first
+// for any other ("John Q Doe").
+std::string NameInItsOrder(std::string_view family, std::string_view given, std::string_view middle = {});
+
 // The family and given name that a name shows, for vCard's N. Blanks (half-
 // or full-width) at its ends do not count. A name in Chinese characters, kana
 // or Hangul is written family name first: split at its first blank. Any
@@ -30,6 +35,9 @@ struct NameParts {
     std::string given;
 };
 NameParts SplitName(std::string_view name);
+
+// The text of `field` in `contact`; null for the sex, which is no text.
+std::string* FieldText(Contact& contact, ContactField field);
 
 // The parts of a postal address as vCard's ADR orders them.
 struct AddressParts {

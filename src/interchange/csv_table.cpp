@@ -2,7 +2,7 @@
 
 namespace kavel::interchange {
 
-std::vector<CsvRow> ParseCsv(std::string_view text)
+std::vector<CsvRow> ParseCsv(std::string_view text, char separator)
 {
     std::vector<CsvRow> rows;
     CsvRow row;
@@ -41,7 +41,7 @@ std::vector<CsvRow> ParseCsv(std::string_view text)
             }
             continue;
         }
-        if (c == ',') {
+        if (c == separator) {
             rowHasText = true;
             endField();
         } else if (c == '\r' || c == '\n') {
@@ -56,6 +56,33 @@ std::vector<CsvRow> ParseCsv(std::string_view text)
     }
     endRow();
     return rows;
+}
+
+}  // namespace kavel::interchange
+
+namespace kavel::interchange {
+
+char FindSeparator(std::string_view text)
+{
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\r' || c == '\n')
+            break;
+        else if (c == ',')
+            ++commas;
+        else if (c == ';')
+            ++semicolons;
+        else if (c == '\t')
+            ++tabs;
+    }
+    if (tabs > commas && tabs >= semicolons)
+        return '\t';
+    return semicolons > commas ? ';' : ',';
 }
 
 }  // namespace kavel::interchange

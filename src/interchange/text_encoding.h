@@ -16,6 +16,10 @@ bool IsValidUtf8(std::string_view bytes);
 // `bytes` as UTF-8, each byte that starts no valid sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);
 
+// UTF-16 text without its BOM as UTF-8; a lone surrogate and an odd last
+// byte become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
 // ISO-8859-1: every byte is the code point of the same number.
 std::string Latin1ToUtf8(std::string_view bytes);
 

@@ -260,6 +260,18 @@ const std::string& EncodeCodePoint(char32_t cp)
 
 }  // namespace
 
+std::string_view CharacterPrefix(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + CharLengthAt(text, end);
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
 std::size_t FindSingleByteChar(std::string_view text, char ch, std::size_t from)
 {
     for (std::size_t pos = from; pos < text.size(); pos += CharLengthAt(text, pos))

@@ -33,6 +33,10 @@ inline std::size_t CharLengthAt(std::string_view text, std::size_t pos)
     return 1;
 }
 
+// The longest start of `text` of at most `maxBytes` bytes that ends between
+// two characters.
+std::string_view CharacterPrefix(std::string_view text, std::size_t maxBytes);
+
 // First position at or after `from` where the single-byte character `ch`
 // stands, stepping over double-byte characters; npos when there is none.
 std::size_t FindSingleByteChar(std::string_view text, char ch, std::size_t from = 0);

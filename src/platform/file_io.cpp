@@ -129,6 +129,51 @@ std::optional<std::string> ReadWholeFile(const fs::path& path)
     return content;
 }
 
+UserFileRead ReadUserFile(const fs::path& path, std::uintmax_t maxBytes)
+{
+    UserFileRead read;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        read.error = errno;
+        return read;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        read.error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        read.outcome = UserFileRead::Outcome::NotRegular;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        read.outcome = UserFileRead::Outcome::TooLarge;
+    } else {
+        read.bytes.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[kWriteChunk];
+        read.outcome = UserFileRead::Outcome::Read;
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                read.error = errno;
+                read.outcome = UserFileRead::Outcome::Failed;
+                break;
+            }
+            if (count == 0)
+                break;
+            read.bytes.append(buffer, static_cast<std::size_t>(count));
+            // A file that grows while it is read holds no more than its limit.
+            if (read.bytes.size() > maxBytes) {
+                read.outcome = UserFileRead::Outcome::TooLarge;
+                break;
+            }
+        }
+    }
+    if (read.outcome != UserFileRead::Outcome::Read)
+        read.bytes = std::string();
+    ::close(fd);
+    return read;
+}
+
 AtomicFileWriter::AtomicFileWriter(fs::path path)
     : m_path(std::move(path)), m_target(FinalLinkTarget(m_path))
 {

@@ -19,6 +19,18 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // FileError naming `path` after too many links.
 std::filesystem::path FinalLinkTarget(const std::filesystem::path& path);
 
+// A file read for the user, who may have chosen anything: a FIFO or a device
+// is refused without waiting for a writer, and no more than a limit is read.
+struct UserFileRead {
+    enum class Outcome { Read, NotRegular, TooLarge, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::string bytes;  // the whole file when read
+    int error = 0;      // errno when failed
+};
+
+// The bytes of the regular file `path` when it holds at most `maxBytes`.
+UserFileRead ReadUserFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
 // Writes a new version of `path` into a temporary file beside it and renames
 // that over the old file on Commit(), so a crash or a full disk at any moment
 // leaves either the old file or the new one. When `path` is a symbolic link,

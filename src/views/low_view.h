@@ -16,7 +16,9 @@ class CLowView : public QPlainTextEdit {
 public:
     explicit CLowView(QWidget* parent = nullptr);
 
-    // Replaces the whole text; `cp932` has CR LF line ends.
+    // Replaces the whole text; `cp932` has CR LF line ends. A line longer
+    // than the pane could usefully show is shown cut, ending in "…": laying
+    // out a line of megabytes would take minutes at every selection.
     void SetText(const std::string& cp932);
     // The text last set, as CP932 bytes.
     const std::string& Text() const { return m_text; }

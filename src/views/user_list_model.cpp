@@ -3,6 +3,7 @@
 #include "document/field_titles.h"
 #include "document/kavel_doc.h"
 #include "platform/gui/artwork.h"
+#include "platform/cp932.h"
 #include "platform/gui/qt_text.h"
 
 #include <algorithm>
@@ -22,6 +23,11 @@ using PersonIdSet = std::unordered_set<PersonId, PersonIdHash>;
 // Up to this many separate runs of rows are removed one by one (keeping the
 // selection of the rest); more are removed in one reset.
 constexpr std::size_t kMaxRemovedRuns = 32;
+
+// A cell shows no more than this many bytes of its text: no column is wider,
+// and the style lays out the whole text it is given, which takes seconds for
+// a text of megabytes, at every paint.
+constexpr std::size_t kMaxShownCellBytes = 1024;
 
 // Rows fewer than this part of the filter's index are tested one by one;
 // more are found in one pass over all its texts.
@@ -469,7 +475,7 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return ToQString(CellView(index.row(), index.column()));
+        return ToQString(cp932::CharacterPrefix(CellView(index.row(), index.column()), kMaxShownCellBytes));
     if (role == Qt::DecorationRole && index.column() == 0) {
         const UserRecord* shown = person(index.row());
         const int sex = shown == nullptr ? -1 : shown->sex();

@@ -34,27 +34,13 @@ constexpr std::array<LabelSlot, 11> kLabelSlots = {{
     {11, controls::kMemo2Label, 'E', 14},
 }};
 
-// The longest start of `text` of at most `maxBytes` bytes that ends between
-// two characters.
-std::string_view CharacterPrefix(std::string_view text, std::size_t maxBytes)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t next = end + cp932::CharLengthAt(text, end);
-        if (next > maxBytes)
-            break;
-        end = next;
-    }
-    return text.substr(0, end);
-}
-
 }  // namespace
 
 std::string MakeLabel(std::string_view text, std::size_t maxBytes, char letter)
 {
     std::string label;
     if (text.size() > maxBytes) {
-        label = CharacterPrefix(text, maxBytes >= 2 ? maxBytes - 2 : 0);
+        label = cp932::CharacterPrefix(text, maxBytes >= 2 ? maxBytes - 2 : 0);
         label += "..";
     } else {
         label = text;

@@ -26,6 +26,11 @@ std::string MakeLabel(std::string_view text, std::size_t maxBytes, char letter);
 // returns the result.
 std::string ReplaceCommas(std::string& text);
 
+// The most CP932 bytes a text may have that the basic page is to show whole:
+// its line edits hold 32767 characters, and no character is shorter than a
+// byte.
+inline constexpr std::size_t kMaxFieldBytes = 32767;
+
 // One label of the basic page and the control that shows it.
 struct FormLabel {
     int control;

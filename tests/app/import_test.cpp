@@ -10,8 +10,10 @@
 #include "support/file_size_limit.h"
 #include "document/memo_file.h"
 #include "window_rules/resource_ids.h"
+#include "window_rules/user_form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMenuBar>
@@ -20,6 +22,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <utility>
@@ -95,7 +99,13 @@ protected:
     // Imports `file` taking the preview as it comes.
     void ImportAll(const std::string& file, const QString& added)
     {
-        WhenPreviewShown([](CImportPreviewDlg& preview) { Press(preview, QDialogButtonBox::Ok); });
+        ImportWith(file, [](CImportPreviewDlg& preview) { Press(preview, QDialogButtonBox::Ok); }, added);
+    }
+
+    // Imports `file` after `act` on the preview, which ends with OK.
+    void ImportWith(const std::string& file, std::function<void(CImportPreviewDlg&)> act, const QString& added)
+    {
+        WhenPreviewShown(std::move(act));
         dialogs.nextAnswers = {MessageAnswer::Ok};
         ChooseImport(file);
         ASSERT_FALSE(dialogs.messages.empty());
@@ -378,24 +388,165 @@ TEST_F(ContactImport, AFailedSaveIsShownAndLeavesTheBookAsItWas)
 TEST_F(ContactImport, AFileThatIsNoAddressBookIsRefusedWithAReason)
 {
     Open();
-    Write("notes.csv", "just,some\r\nwords,here\r\n");
+    Write("picture.csv", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     const test::TempFolder elsewhere;
     const std::string huge = elsewhere.File("huge.vcf");
     test::WriteBytes(huge, "");
     std::filesystem::resize_file(huge, 256u * 1024 * 1024 + 1);  // sparse: it takes no disk
+    // Read with a plain open, a FIFO without a writer would never answer.
+    const std::string fifo = elsewhere.File("fifo.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto before = test::FilesBelow(folder.path());
-    dialogs.nextAnswers = {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::Ok};
-    ChooseImport(Path("notes.csv"));
-    ChooseImport(Path("missing.vcf"));
-    ChooseImport(huge);
-    ASSERT_EQ(dialogs.messages.size(), 3u);
-    EXPECT_EQ(dialogs.messages[2].text,
-              "ファイルが大きすぎるため読み込めません（256 MB まで）。\nファイル:" + QString::fromStdString(huge));
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith("このファイルからは人を読み込めませんでした。\n"));
-    EXPECT_TRUE(dialogs.messages[0].text.endsWith("notes.csv"));
+    dialogs.nextAnswers = {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::Ok,
+                           MessageAnswer::Ok};
+    for (const std::string& file : {Path("picture.csv"), Path("missing.vcf"), huge, fifo, std::string("/dev/zero")})
+        ChooseImport(file);
+    ASSERT_EQ(dialogs.messages.size(), 5u);
+    EXPECT_EQ(dialogs.messages[0].text, "このファイルからは人を読み込めませんでした。\n"
+                                        "このファイルは画像（PNG）です。連絡先の vCard（.vcf）か CSV ファイルを選んでください。"
+                                        "\nファイル:" + QString::fromStdString(Path("picture.csv")));
     EXPECT_TRUE(dialogs.messages[1].text.startsWith("ファイルを読み込めませんでした。\nファイル:"));
     EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(dialogs.messages[2].text,
+              "ファイルが大きすぎるため読み込めません（256 MB まで）。\nファイル:" + QString::fromStdString(huge));
+    for (const std::size_t i : {3u, 4u})
+        EXPECT_TRUE(dialogs.messages[i].text.startsWith(
+            "通常のファイルではないため読み込めません（名前付きパイプや装置など）。\nファイル:"))
+            << dialogs.messages[i].text.toStdString();
     EXPECT_EQ(test::FilesBelow(folder.path()), before);
+}
+
+// The box that chooses the use of a row of the mapping table.
+QComboBox* UseBox(CImportPreviewDlg& preview, int row)
+{
+    return preview.findChild<QComboBox*>(QString("%1-%2").arg(CImportPreviewDlg::kMappingTable).arg(row));
+}
+
+TEST_F(ContactImport, AnUnknownCsvIsMappedInThePreviewAndTheMappingIsRemembered)
+{
+    OpenEmptyBook();
+    Write("m.csv", "氏名;携帯;趣味\r\n北川 一;090-1111-2222;釣り\r\n");
+    const auto act = [](CImportPreviewDlg& preview) {
+        EXPECT_EQ(Text(preview, CImportPreviewDlg::kSourceLabel), "形式：CSV (項目を指定)　文字コード：UTF-8");
+        auto* table = preview.findChild<QTableWidget*>(QString::number(CImportPreviewDlg::kMappingTable));
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(table->item(2, 0)->text(), "趣味");
+        EXPECT_EQ(table->item(2, 1)->text(), "釣り");
+        EXPECT_EQ(UseBox(preview, 0)->currentText(), "名前");
+        EXPECT_EQ(UseBox(preview, 1)->currentText(), "電話");
+        EXPECT_EQ(UseBox(preview, 2)->currentText(), "メモページに追記");
+        EXPECT_TRUE(preview.findChild<QCheckBox*>(QString::number(CImportPreviewDlg::kHeaderCheck))->isChecked());
+        // Two steps up: "メモ２", then "メモ１"; each reads the file anew.
+        UseBox(preview, 2)->setFocus();
+        for (int step = 0; step < 2; ++step)
+            QTest::keyClick(preview.focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(UseBox(preview, 2)->currentText(), "メモ１");
+        EXPECT_EQ(preview.focusWidget(), UseBox(preview, 2));
+        Press(preview, QDialogButtonBox::Ok);
+    };
+    ImportWith(Path("m.csv"), act, "1 人を取り込みました。");
+    const std::vector<Contact> people = People();
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0], (Contact{.name = "北川 一", .phone = "090-1111-2222", .memo1 = "釣り"}));
+    EXPECT_NE(Read("kavel.ini").find("[csvmap]\r\nh"), std::string::npos) << Read("kavel.ini");
+    EXPECT_NE(Read("kavel.ini").find("=np1\r\n"), std::string::npos) << Read("kavel.ini");
+
+    // The same header again: the choice is back, and can still be changed.
+    Write("m2.csv", "氏名;携帯;趣味\r\n南 二;;\r\n");
+    WhenPreviewShown([](CImportPreviewDlg& preview) {
+        EXPECT_EQ(UseBox(preview, 2)->currentText(), "メモ１");
+        Press(preview, QDialogButtonBox::Cancel);
+    });
+    ChooseImport(Path("m2.csv"));
+}
+
+TEST_F(ContactImport, AFileWithoutHeaderGetsNumberedColumnsAndTheUserMayTakeItsFirstLineForTitles)
+{
+    OpenEmptyBook();
+    Write("n.csv", "山田,taro@example.jp\r\n鈴木,jiro@example.jp\r\n");
+    const auto act = [](CImportPreviewDlg& preview) {
+        auto* table = preview.findChild<QTableWidget*>(QString::number(CImportPreviewDlg::kMappingTable));
+        EXPECT_EQ(table->item(0, 0)->text(), "列1");
+        EXPECT_EQ(UseBox(preview, 1)->currentText(), "メールアドレス");
+        EXPECT_EQ(Text(preview, CImportPreviewDlg::kCountLabel), "追加する人：2 人（ファイルの 2 人のうち）");
+        ClickBox(*preview.findChild<QCheckBox*>(QString::number(CImportPreviewDlg::kHeaderCheck)));
+        EXPECT_EQ(Text(preview, CImportPreviewDlg::kCountLabel), "追加する人：1 人（ファイルの 1 人のうち）");
+        table = preview.findChild<QTableWidget*>(QString::number(CImportPreviewDlg::kMappingTable));
+        EXPECT_EQ(table->item(1, 0)->text(), "taro@example.jp");
+        Press(preview, QDialogButtonBox::Ok);
+    };
+    ImportWith(Path("n.csv"), act, "1 人を取り込みました。");
+    EXPECT_EQ(People().at(0).mail, "jiro@example.jp");
+}
+
+TEST_F(ContactImport, TheEncodingOfAFileThatNamesNoneIsShownAndCanBeSwitched)
+{
+    OpenEmptyBook();
+    Write("s.csv", "Display Name,Primary Email\r\n" + Sjis("山田 太郎") + ",taro@example.jp\r\n");
+    const auto act = [](CImportPreviewDlg& preview) {
+        EXPECT_EQ(Text(preview, CImportPreviewDlg::kSourceLabel), "形式：CSV (Thunderbird)　文字コード：Shift_JIS");
+        auto* encoding = preview.findChild<QComboBox*>(QString::number(CImportPreviewDlg::kEncodingBox));
+        ASSERT_NE(encoding, nullptr);
+        EXPECT_EQ(encoding->currentText(), "Shift_JIS");
+        encoding->setFocus();
+        QTest::keyClick(preview.focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(Text(preview, CImportPreviewDlg::kSourceLabel), "形式：CSV (Thunderbird)　文字コード：UTF-8");
+        auto* unheld = preview.findChild<QTableWidget*>(QString::number(CImportPreviewDlg::kUnheldTable));
+        ASSERT_EQ(unheld->rowCount(), 1);
+        EXPECT_TRUE(unheld->item(0, 2)->text().contains(QChar(0xFFFD)));
+        QTest::keyClick(preview.focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(Text(preview, CImportPreviewDlg::kSourceLabel), "形式：CSV (Thunderbird)　文字コード：Shift_JIS");
+        Press(preview, QDialogButtonBox::Ok);
+    };
+    ImportWith(Path("s.csv"), act, "1 人を取り込みました。");
+    EXPECT_EQ(People().at(0).name, "山田 太郎");
+    // A file that names its encoding offers no choice.
+    Write("b.csv", "\xEF\xBB\xBF" "Display Name\r\nA\r\n");
+    WhenPreviewShown([](CImportPreviewDlg& preview) {
+        EXPECT_EQ(preview.findChild<QComboBox*>(QString::number(CImportPreviewDlg::kEncodingBox)), nullptr);
+        Press(preview, QDialogButtonBox::Cancel);
+    });
+    ChooseImport(Path("b.csv"));
+}
+
+TEST_F(ContactImport, ATextTooLongForItsFieldIsCutAndTheRestKeptOnTheMemoPage)
+{
+    OpenEmptyBook();
+    // A quote that never closes takes the rest of the file into the name.
+    const std::string rest(kMaxFieldBytes + 5000, 'x');
+    Write("q.csv", "名前,電話\r\n\"" + rest);
+    const auto act = [](CImportPreviewDlg& preview) {
+        auto* cut = preview.findChild<QTableWidget*>(QString::number(CImportPreviewDlg::kCutTable));
+        ASSERT_EQ(cut->rowCount(), 1);
+        EXPECT_EQ(cut->item(0, 1)->text(), "名前");
+        EXPECT_EQ(cut->item(0, 2)->text(), "5000");
+        EXPECT_TRUE(cut->parentWidget()->isVisible());
+        Press(preview, QDialogButtonBox::Ok);
+    };
+    ImportWith(Path("q.csv"), act, "1 人を取り込みました。");
+    const Contact person = People().at(0);
+    EXPECT_EQ(person.name, std::string(kMaxFieldBytes, 'x'));
+    EXPECT_EQ(person.memoPage, "名前（続き）: " + std::string(5000, 'x'));
+}
+
+TEST_F(ContactImport, TheListPaintsACellOfAnyLengthShowingItsStart)
+{
+    // As a file from before the cut may hold it.
+    const std::string name(40u * 1024 * 1024, 'n');
+    Open(test::kSampleSettings, "\"p9\",\"" + name + "\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
+    ShowActive();
+    ASSERT_EQ(model().rowCount(), 1);
+    const QModelIndex cell = model().index(0, 0);
+    EXPECT_EQ(model().data(cell, Qt::DisplayRole).toString(), QString(1024, 'n'));
+    EXPECT_EQ(model().CellText(0, 0).size(), name.size());
+    EXPECT_FALSE(list().viewport()->grab().isNull());
+    // The information pane shows the start of the name, and the rest is kept.
+    list().selectRow(0);
+    const QString shown = frame->GetInfoView()->toPlainText();
+    EXPECT_TRUE(shown.contains(QString(4000, 'n') + QChar(0x2026))) << shown.size();
+    EXPECT_LT(shown.size(), 5000);
+    EXPECT_FALSE(frame->GetInfoView()->grab().isNull());
+    EXPECT_EQ(doc.Person(doc.People().front())->name().size(), name.size());
 }
 
 TEST_F(ContactImport, TheVCardExportTellsHowManyFieldsHadBytesThatDoNotDecode)

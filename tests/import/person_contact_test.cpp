@@ -3,7 +3,9 @@
 
 #include "import/person_contact.h"
 
+#include "document/group_entries.h"
 #include "document_fixture.h"
+#include "window_rules/user_form.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,49 @@ TEST(PersonOfContact, ReplacesWhatCp932CannotHoldAndTellsWhere)
     EXPECT_EQ(person.unheld[1].field, ContactField::Address);
     EXPECT_EQ(person.unheld[2].field, ContactField::MemoPage);
     EXPECT_EQ(person.unheld[2].text, "会社: 😀社");
+}
+
+// The memo page names the fields by the titles of an empty program folder's
+// settings, the default ones.
+using PersonOfContactInAFolder = test::ProgramFolderTest;
+
+TEST_F(PersonOfContactInAFolder, CutsATextLongerThanItsFieldBetweenCharactersAndKeepsTheRestOnTheMemoPage)
+{
+    struct Case {
+        const char* what;
+        Contact contact;
+        std::string name;
+        std::string group;
+        std::string memo;
+        std::vector<CutText> cut;
+    };
+    const std::string longName(kMaxFieldBytes + 3, 'a');
+    // 山 is two bytes: the limit falls inside the last one, which goes whole.
+    std::string japanese(kMaxFieldBytes - 1, 'b');
+    japanese += "山田";
+    const std::string group(kMaxGroupNameBytes - 1, 'g');
+    const Case cases[] = {
+        {"a name of the limit", {.name = std::string(kMaxFieldBytes, 'a')}, std::string(kMaxFieldBytes, 'a'), "", "", {}},
+        {"a name past it", {.name = longName, .memoPage = "note"}, std::string(kMaxFieldBytes, 'a'), "",
+         Sjis("note\r\n名前（続き）: aaa"), {{ContactField::Name, 3}}},
+        {"a double-byte character at the limit", {.name = "x", .address = japanese}, "x", "",
+         Sjis("住所（続き）: 山田"), {{ContactField::Address, 4}}},
+        {"a group name past a group's limit", {.name = "x", .group = group + "組"}, "x", group,
+         Sjis("グループ名（続き）: 組"), {{ContactField::Group, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportedPerson person = PersonOfContact(c.contact);
+        EXPECT_EQ(person.record.name(), c.name);
+        EXPECT_EQ(person.groupName, c.group);
+        EXPECT_EQ(person.memoText, c.memo);
+        ASSERT_EQ(person.cut.size(), c.cut.size());
+        for (std::size_t i = 0; i < c.cut.size(); ++i) {
+            EXPECT_EQ(person.cut[i].field, c.cut[i].field);
+            EXPECT_EQ(person.cut[i].movedBytes, c.cut[i].movedBytes);
+        }
+    }
+    EXPECT_EQ(PersonOfContact({.address = japanese}).record.address(), std::string(kMaxFieldBytes - 1, 'b'));
 }
 
 TEST(ContactOfPerson, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)

@@ -1,6 +1,7 @@
 #include "contact_printing.h"
 #include "interchange/contact_reader.h"
 #include "interchange/csv_table.h"
+#include "platform/cp932.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST(CsvReaderTest, GoogleContactsExport)
 
     // Only Google's own labels: no group.
     Contact john;
-    john.name = "Doe John";
+    john.name = "John Doe";
     john.mail = "john@example.com";
     EXPECT_EQ(source.contacts[1], john);
     EXPECT_EQ(source.unmapped, (std::vector<std::string>{"Phonetic First Name", "Phonetic Last Name",
@@ -106,7 +107,7 @@ TEST(CsvReaderTest, OlderGoogleLayoutWithBom)
     EXPECT_EQ(source.contacts[0], misaki);
 
     Contact ken;
-    ken.name = "Ito Ken";
+    ken.name = "Ken Ito";
     ken.sex = ContactSex::Male;
     ken.mail = "ken@example.com";
     ken.extras = {{"Birthday", "1990-01-02"}};
@@ -154,23 +155,224 @@ TEST(CsvReaderTest, KavelExportWithTheUsersOwnTitles)
     EXPECT_EQ(source.unmapped, std::vector<std::string>{"列3"});
 }
 
-TEST(CsvReaderTest, UnknownHeaderNamesWhatWasExpected)
+using Extras = std::vector<std::pair<std::string, std::string>>;
+
+TEST(CsvReaderTest, WritersOfOtherProgramsComeInFieldByField)
 {
-    for (const std::string& bytes : std::vector<std::string>{"a,b,c\r\n1,2,3\r\n", "名前,住所,趣味\r\n",
-                                                            std::string("\0\0\0", 3), "\xFF\xFE" "a"}) {
-        try {
-            ReadContacts(bytes, kKavelTitles);
-            ADD_FAILURE() << "no error";
-        } catch (const ContactFormatError& error) {
-            const std::string message = error.what();
-            if (bytes.starts_with("\xFF\xFE")) {
-                EXPECT_NE(message.find("UTF-16"), std::string::npos) << message;
-            } else {
-                EXPECT_NE(message.find("Primary Email"), std::string::npos) << message;
-                EXPECT_NE(message.find("E-mail 1 - Value"), std::string::npos) << message;
-                EXPECT_NE(message.find("名前"), std::string::npos) << message;
-            }
+    Contact taro{.name = "山田 太郎", .mail = "taro@example.jp", .url = "https://example.jp/", .phone = "090-1234-5678",
+                 .address = "〒100-0001 東京都千代田区千代田1-1", .memoPage = "同級生"};
+    taro.extras = {{"勤務先電話番号", "03-1111-2222"}, {"ニックネーム", "たろう"}, {"勤務先", "株式会社例"},
+                   {"誕生年", "1980"}, {"誕生月", "4"}, {"誕生日", "1"}};
+    const Contact exampleInc{.name = "Example Inc.", .mail = "info@example.com"};
+
+    Contact john{.name = "John Doe", .mail = "john@example.com", .url = "http://john.example.com/",
+                 .phone = "+1 555 0100", .address = "1 Main St, Springfield, IL 62701, United States",
+                 .memoPage = "met at work", .group = "Friends"};
+    john.extras = {{"Business Phone", "+1 555 0199"}, {"Categories", "Golf"}};
+    const Contact contoso{.name = "Contoso Ltd.", .mail = "info@contoso.example", .phone = "+1 555 0123"};
+
+    Contact hanako{.name = "佐藤 花子", .mail = "hanako@example.jp", .phone = "080-2222-3333",
+                   .address = "〒150-0001 東京都渋谷区神宮前1-2-3", .memoPage = "テニス仲間", .sex = ContactSex::Female,
+                   .group = "友人"};
+    hanako.extras = {{"会社名", "例商事"}};
+
+    // Google: its own labels are no groups, "* Coworkers" and the user's are;
+    // Western names given name first; a company alone names the person.
+    Contact johnQ{.name = "John Q Public", .mail = "john@acme.example", .group = "Coworkers"};
+    johnQ.extras = {{"Organization Name", "Acme"}};
+    const Contact ichiro{.name = "鈴木 一郎", .phone = "090-9999-0000"};
+    const Contact sample{.name = "サンプル株式会社", .phone = "03-1234-5678", .group = "取引先"};
+    const Contact mary{.name = "Mary Smith", .mail = "mary@example.com", .group = "Coworkers"};
+    Contact kenji{.name = "田中 健二", .mail = "kenji@example.jp", .group = "Friends"};
+    kenji.extras = {{"Group Membership", "山岳部"}};
+    const Contact corp{.name = "Sample Corp"};
+
+    struct Case {
+        const char* fixture;
+        SourceFormat format;
+        SourceEncoding encoding;
+        std::vector<Contact> contacts;
+    };
+    const Case cases[] = {
+        {"thunderbird-ja-linux.csv", SourceFormat::ThunderbirdCsv, SourceEncoding::Utf8, {taro, exampleInc}},
+        {"thunderbird-ja-windows.csv", SourceFormat::ThunderbirdCsv, SourceEncoding::Cp932, {taro, exampleInc}},
+        {"outlook.csv", SourceFormat::OutlookCsv, SourceEncoding::Utf8, {john, contoso}},
+        {"outlook-ja.csv", SourceFormat::OutlookCsv, SourceEncoding::Cp932, {hanako}},
+        {"google-current-labels.csv", SourceFormat::GoogleCsv, SourceEncoding::Utf8, {johnQ, ichiro, sample}},
+        {"google-old-labels.csv", SourceFormat::GoogleCsv, SourceEncoding::Utf8WithBom, {mary, kenji, corp}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const ContactSource source = ReadFixture(c.fixture);
+        EXPECT_EQ(source.format, c.format);
+        EXPECT_EQ(source.encoding, c.encoding);
+        EXPECT_EQ(source.contacts, c.contacts);
+        EXPECT_FALSE(source.columns);
+    }
+}
+
+TEST(CsvReaderTest, SeparatorsAndUtf16ReadAlike)
+{
+    const auto utf16 = [](std::u16string_view text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
         }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        SourceEncoding encoding;
+    };
+    const Case cases[] = {
+        {"comma", "名前,電話\r\n北川,011\r\n", SourceEncoding::Utf8},
+        {"semicolon", "名前;電話\r\n北川;011\r\n", SourceEncoding::Utf8},
+        {"tab", "名前\t電話\n北川\t011\n", SourceEncoding::Utf8},
+        {"quoted separators do not count", "\"名前,\";電話\r\n北川;011\r\n", SourceEncoding::Utf8},
+        {"UTF-16 LE", utf16(u"名前\t電話\r\n北川\t011\r\n", false), SourceEncoding::Utf16Le},
+        {"UTF-16 BE", utf16(u"名前,電話\r\n北川,011\r\n", true), SourceEncoding::Utf16Be},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContactSource source = ReadContacts(c.bytes, {{"名前", ContactField::Name}, {"名前,", ContactField::Name},
+                                                            {"電話", ContactField::Phone}});
+        EXPECT_EQ(source.format, SourceFormat::KavelCsv);
+        EXPECT_EQ(source.encoding, c.encoding);
+        EXPECT_EQ(source.contacts, (std::vector<Contact>{{.name = "北川", .phone = "011"}}));
+    }
+}
+
+TEST(CsvReaderTest, FilesOfOtherKindsAreNamedForWhatTheyAre)
+{
+    struct Case {
+        std::string bytes;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n", "予定表（iCalendar）"},
+        {"\xEF\xBB\xBF\r\nbegin:vcalendar\r\n", "予定表（iCalendar）"},
+        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "画像（PNG）"},
+        {"\xFF\xD8\xFF\xE0\x00\x10JFIF", "画像（JPEG）"},
+        {"GIF89a\x01\x00", "画像（GIF）"},
+        {std::string("PK\x03\x04\x14\0\x06\0", 8), "ZIP 形式"},
+        {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "Excel・Word"},
+        {"%PDF-1.7\n", "PDF"},
+        {std::string("N\0a\0m\0e\0,\0E\0\r\0\n\0", 16), "BOM のない UTF-16"},
+        {std::string("\0\0\0", 3), "テキストではない"},
+        {"\x01\x02\x03\x04\x05\x06\x07\x08a", "テキストではない"},
+        {" \r\n\r\n", "ファイルが空です。"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadContacts(c.bytes, kKavelTitles);
+            ADD_FAILURE() << "no error for " << c.named;
+        } catch (const ContactFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(CsvReaderTest, AnUnknownHeaderIsReadByGuessedUsesThatTheUserMayChange)
+{
+    const std::string file = "氏名;携帯;趣味;会社\r\n北川 一;090-1111-2222;釣り;北川商店\r\n南 二;;;\r\n";
+    ContactSource source = ReadContacts(file, kKavelTitles);
+    EXPECT_EQ(source.format, SourceFormat::MappedCsv);
+    ASSERT_TRUE(source.columns);
+    EXPECT_EQ(source.columns->titles, (std::vector<std::string>{"氏名", "携帯", "趣味", "会社"}));
+    EXPECT_EQ(source.columns->samples, (std::vector<std::string>{"北川 一", "090-1111-2222", "釣り", "北川商店"}));
+    EXPECT_TRUE(source.columns->header);
+    const std::vector<ColumnUse> guessed = {ContactField::Name, ContactField::Phone, ContactField::MemoPage,
+                                            ContactField::MemoPage};
+    EXPECT_EQ(source.columns->uses, guessed);
+    Contact kitagawa{.name = "北川 一", .phone = "090-1111-2222"};
+    kitagawa.extras = {{"趣味", "釣り"}, {"会社", "北川商店"}};
+    EXPECT_EQ(source.contacts, (std::vector<Contact>{kitagawa, {.name = "南 二"}}));
+
+    // The user's uses; a column left out is not kept.
+    ReadChoices choices;
+    choices.uses = {ContactField::Name, ContactField::Memo1, std::nullopt, ContactField::Name};
+    source = ReadContacts(file, kKavelTitles, choices);
+    EXPECT_EQ(source.columns->uses, choices.uses);
+    EXPECT_EQ(source.contacts[0], (Contact{.name = "北川 一 北川商店", .memo1 = "090-1111-2222"}));
+
+    // Remembered uses for the same header, asked for by its key.
+    std::string asked;
+    ReadChoices remembered;
+    remembered.recall = [&](const std::string& key) {
+        asked = key;
+        return std::vector<ColumnUse>{ContactField::Mail, std::nullopt, std::nullopt, std::nullopt};
+    };
+    source = ReadContacts(file, kKavelTitles, remembered);
+    EXPECT_EQ(asked, source.columns->key);
+    EXPECT_EQ(source.contacts[0], (Contact{.mail = "北川 一"}));
+    EXPECT_NE(ReadContacts("氏名;携帯;趣味\r\n", kKavelTitles).columns->key, asked);
+}
+
+TEST(CsvReaderTest, AFileWithoutHeaderIsToldByItsData)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::optional<bool> header;
+        bool hasHeader;
+        std::size_t people;
+    };
+    const Case cases[] = {
+        {"a mail address", "山田,taro@example.jp\r\n鈴木,x@example.jp\r\n", std::nullopt, false, 2},
+        {"a phone number", "山田\t03-1234-5678\n", std::nullopt, false, 1},
+        {"a web address", "山田;https://example.jp/\r\n", std::nullopt, false, 1},
+        {"titles only", "氏名,趣味\r\n山田,釣り\r\n", std::nullopt, true, 1},
+        {"the user says it has one", "山田,taro@example.jp\r\n鈴木,x@example.jp\r\n", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadChoices choices;
+        choices.header = c.header;
+        const ContactSource source = ReadContacts(c.file, kKavelTitles, choices);
+        ASSERT_TRUE(source.columns);
+        EXPECT_EQ(source.columns->header, c.hasHeader);
+        EXPECT_EQ(source.contacts.size(), c.people);
+    }
+    const ContactSource source = ReadContacts("山田,taro@example.jp,090-1111-2222\r\n", kKavelTitles);
+    EXPECT_EQ(source.columns->titles, (std::vector<std::string>{"列1", "列2", "列3"}));
+    EXPECT_EQ(source.columns->uses,
+              (std::vector<ColumnUse>{ContactField::Name, ContactField::Mail, ContactField::Phone}));
+    EXPECT_EQ(source.contacts, (std::vector<Contact>{{.name = "山田", .mail = "taro@example.jp",
+                                                      .phone = "090-1111-2222"}}));
+}
+
+TEST(CsvReaderTest, AnUndeclaredEncodingIsChosenByTheBytesOrTheUser)
+{
+    const std::string sjis = "name,tel\r\n\x8E\x52\x93\x63,03\r\n";  // 山田
+    const std::string utf8 = "name,tel\r\n山田,03\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<SourceEncoding> chosen;
+        SourceEncoding encoding;
+        bool declared;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Shift_JIS by its bytes", sjis, std::nullopt, SourceEncoding::Cp932, false, "山田"},
+        {"UTF-8 by its bytes", utf8, std::nullopt, SourceEncoding::Utf8, false, "山田"},
+        {"Shift_JIS read as UTF-8", sjis, SourceEncoding::Utf8, SourceEncoding::Utf8, false, "\uFFFDR\uFFFDc"},
+        {"UTF-8 read as Shift_JIS", utf8, SourceEncoding::Cp932, SourceEncoding::Cp932, false, cp932::ToUtf8("山田")},
+        {"a BOM is believed", "\xEF\xBB\xBF" + utf8, SourceEncoding::Cp932, SourceEncoding::Utf8WithBom, true, "山田"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadChoices choices;
+        choices.encoding = c.chosen;
+        const ContactSource source =
+            ReadContacts(c.bytes, {{"name", ContactField::Name}, {"tel", ContactField::Phone}}, choices);
+        EXPECT_EQ(source.encoding, c.encoding);
+        EXPECT_EQ(source.encodingDeclared, c.declared);
+        ASSERT_EQ(source.contacts.size(), 1u);
+        EXPECT_EQ(source.contacts[0].name, c.name);
     }
 }
 
@@ -203,6 +405,16 @@ TEST(CsvTableTest, QuotedFieldsAndLineBreaks)
     };
     for (const TableCase& c : cases)
         EXPECT_EQ(ParseCsv(c.text), c.rows) << c.what;
+}
+
+TEST(CsvTableTest, TheSeparatorIsTheFirstLinesMostFrequent)
+{
+    const std::pair<std::string, char> cases[] = {
+        {"a,b;c,d\r\n", ','},       {"a;b;c,d\n", ';'},     {"a\tb\tc;d\n", '\t'},
+        {"\"a;b;c\",d\n", ','},    {"abc\n;;;", ','},      {"", ','},
+    };
+    for (const auto& [text, separator] : cases)
+        EXPECT_EQ(FindSeparator(text), separator) << text;
 }
 
 }  // namespace

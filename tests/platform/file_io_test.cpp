@@ -45,6 +45,38 @@ TEST(ReadWholeFile, GivesEveryByteOrNothing)
     EXPECT_EQ(ReadWholeFile(folder.path()), std::nullopt);
 }
 
+TEST(ReadUserFile, ReadsRegularFilesWithinTheLimitAndNothingElse)
+{
+    const test::TempFolder folder;
+    const std::string file = folder.File("a.csv");
+    test::WriteBytes(file, "12345");
+    const std::string fifo = folder.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    using Outcome = UserFileRead::Outcome;
+    struct Case {
+        const char* what;
+        std::string path;
+        std::uintmax_t limit;
+        Outcome outcome;
+        std::string bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"a file of the limit", file, 5, Outcome::Read, "12345", 0},
+        {"a file past it", file, 4, Outcome::TooLarge, "", 0},
+        {"a FIFO without a writer", fifo, 100, Outcome::NotRegular, "", 0},
+        {"a device", "/dev/zero", 100, Outcome::NotRegular, "", 0},
+        {"a folder", folder.path(), 100, Outcome::NotRegular, "", 0},
+        {"no file", folder.File("missing"), 100, Outcome::Failed, "", ENOENT},
+    };
+    for (const Case& c : cases) {
+        const UserFileRead read = ReadUserFile(c.path, c.limit);
+        EXPECT_EQ(read.outcome, c.outcome) << c.what;
+        EXPECT_EQ(read.bytes, c.bytes) << c.what;
+        EXPECT_EQ(read.error, c.error) << c.what;
+    }
+}
+
 TEST(AtomicFileWriter, ReplacesTheFileAndKeepsItsPermissions)
 {
     TempFolder folder;
