@@ -48,6 +48,14 @@ void AppendEscaped(std::string& out, std::string_view text, bool separators)
     out.append(text.substr(run));
 }
 
+// Writers escape more than RFC 6350 asks for: Apple and Gmail write URLs as
+// "http\://", some phones escape "<" and ">". A backslash before a letter
+// or a digit is more likely a Windows path written without escapes.
+bool IsAsciiPunctuation(char c)
+{
+    return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+}
+
 }  // namespace
 
 void AppendEscapedText(std::string& out, std::string_view text)
@@ -73,7 +81,7 @@ std::string UnescapeText(std::string_view text)
         if (next == 'n' || next == 'N') {
             plain += '\n';
             ++i;
-        } else if (next == ',' || next == ';' || next == '\\') {
+        } else if (IsAsciiPunctuation(next)) {
             plain += next;
             ++i;
         } else {
