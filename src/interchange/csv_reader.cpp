@@ -188,6 +188,7 @@ std::string* FieldOf(Contact& contact, ContactField field)
     case ContactField::MemoPage: return &contact.memoPage;
     case ContactField::Group: return &contact.group;
     case ContactField::Code: return &contact.code;
+    case ContactField::Reading: return &contact.reading;
     case ContactField::Sex: return nullptr;
     }
     return nullptr;
