@@ -55,7 +55,11 @@ public:
     const std::string& EncodingName() const { return m_encodingName; }
     const std::vector<interchange::FieldMapping>& Mappings() const { return m_source.mappings; }
     const std::vector<std::string>& Unmapped() const { return m_source.unmapped; }
+    const std::vector<std::string>& LeftOut() const { return m_source.leftOut; }
     std::size_t ContactCount() const { return m_people.size(); }
+    // For a vCard file, the cards found and those damaged, as the preview
+    // tells them; empty for a CSV file.
+    std::string CardSummary() const;
     const std::vector<Duplicate>& Duplicates() const { return m_duplicates; }
     const std::vector<Unheld>& UnheldTexts() const { return m_unheld; }
 
