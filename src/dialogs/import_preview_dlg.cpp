@@ -78,6 +78,10 @@ void CImportPreviewDlg::CreateControls()
     auto* count = new QLabel;
     count->setObjectName(QString::number(kCountLabel));
     layout->addWidget(count);
+    auto* cards = new QLabel(Utf8(m_plan.CardSummary()));
+    cards->setObjectName(QString::number(kCardLabel));
+    cards->setVisible(!cards->text().isEmpty());
+    layout->addWidget(cards);
 
     auto* mappingBox = NewSection("項目の対応", true);
     auto* mappingLayout = new QVBoxLayout(mappingBox);
@@ -89,6 +93,8 @@ void CImportPreviewDlg::CreateControls()
     }
     for (const std::string& unmapped : m_plan.Unmapped())
         AddRow(*mappings, {Utf8(unmapped), "メモページに追記"});
+    for (const std::string& leftOut : m_plan.LeftOut())
+        AddRow(*mappings, {Utf8(leftOut), "（取り込みません）"});
     mappings->resizeColumnToContents(0);
     mappingLayout->addWidget(mappings);
     layout->addWidget(mappingBox);

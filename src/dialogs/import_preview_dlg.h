@@ -28,6 +28,7 @@ public:
     static constexpr int kUnheldTable = 1306;
     static constexpr int kReplaceRadio = 1307;
     static constexpr int kSkipUnheldRadio = 1308;
+    static constexpr int kCardLabel = 1309;
 
     CImportPreviewDlg(ImportPlan& plan, QWidget* parent = nullptr);
 
