@@ -16,9 +16,13 @@
 namespace kavel::interchange {
 namespace {
 
+// Asked of every line: compares without making a copy.
 bool EqualsNoCase(std::string_view text, std::string_view upper)
 {
-    return AsciiUpper(TrimBlanks(text)) == upper;
+    text = TrimBlanks(text);
+    return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(), [](char a, char b) {
+               return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+           });
 }
 
 // Drops the CRs that end `line`.
@@ -65,6 +69,7 @@ public:
     explicit PhysicalLines(std::string_view text)
     {
         const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
+        m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), end)) + 1);
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t found = text.find(end, start);
@@ -285,13 +290,15 @@ bool IsPicture(std::string_view name)
 // the order of the file.
 class MappingLog {
 public:
-    void Mapped(const std::string& source, ContactField target)
+    void Mapped(std::string_view source, ContactField target)
     {
-        if (m_mappedNames.insert(source).second)
-            m_mappings.push_back({source, target});
+        if (!m_mappedNames.contains(source)) {
+            m_mappedNames.emplace(source);
+            m_mappings.push_back({std::string(source), target});
+        }
     }
-    void Unmapped(const std::string& source) { Note(source, m_unmapped, m_unmappedNames); }
-    void LeftOut(const std::string& source) { Note(source, m_leftOut, m_leftOutNames); }
+    void Unmapped(std::string_view source) { Note(source, m_unmapped, m_unmappedNames); }
+    void LeftOut(std::string_view source) { Note(source, m_leftOut, m_leftOutNames); }
     void MoveInto(ContactSource& source)
     {
         source.mappings = std::move(m_mappings);
@@ -304,18 +311,22 @@ public:
     }
 
 private:
-    static void Note(const std::string& source, std::vector<std::string>& names, std::set<std::string>& seen)
+    using NameSet = std::set<std::string, std::less<>>;
+
+    static void Note(std::string_view source, std::vector<std::string>& names, NameSet& seen)
     {
-        if (seen.insert(source).second)
-            names.push_back(source);
+        if (!seen.contains(source)) {
+            seen.emplace(source);
+            names.emplace_back(source);
+        }
     }
 
     std::vector<FieldMapping> m_mappings;
     std::vector<std::string> m_unmapped;
     std::vector<std::string> m_leftOut;
-    std::set<std::string> m_mappedNames;
-    std::set<std::string> m_unmappedNames;
-    std::set<std::string> m_leftOutNames;
+    NameSet m_mappedNames;
+    NameSet m_unmappedNames;
+    NameSet m_leftOutNames;
 };
 
 // Above every PREF a 4.0 card may give (1 to 100): the rank of a value that
@@ -323,8 +334,9 @@ private:
 constexpr int kNotPreferred = 101;
 
 // How much the card prefers the value: 4.0's PREF=n, or 1 for the PREF of
-// 2.1 and 3.0 (a bare parameter or a TYPE), kNotPreferred for none.
-int PreferenceRank(const Property& property)
+// 2.1 and 3.0 (a bare parameter or a TYPE, among `types`), kNotPreferred for
+// none.
+int PreferenceRank(const Property& property, const std::vector<std::string>& types)
 {
     if (const Parameter* pref = property.Find("PREF")) {
         const std::string_view text = TrimBlanks(pref->value);
@@ -333,7 +345,6 @@ int PreferenceRank(const Property& property)
         const bool number = error == std::errc() && end == text.data() + text.size();
         return number && rank >= 1 && rank < kNotPreferred ? rank : 1;
     }
-    const std::vector<std::string> types = property.Types();
     return std::find(types.begin(), types.end(), "PREF") != types.end() ? 1 : kNotPreferred;
 }
 
@@ -357,7 +368,7 @@ public:
 
     void Add(const Property& property)
     {
-        const std::string& name = property.name;
+        const std::string_view name = property.name;
         if (name == "VERSION") {
             m_version = std::string(TrimBlanks(property.value));
             return;
@@ -451,7 +462,7 @@ private:
     // is already filled.
     bool AddField(const Property& property, const std::string& value)
     {
-        const std::string& name = property.name;
+        const std::string_view name = property.name;
         if (name == "FN")
             return Set(name, ContactField::Name, m_formattedName, UnescapeText(value), m_haveFormattedName);
         if (name == "N") {
@@ -527,7 +538,7 @@ private:
         return false;
     }
 
-    bool Set(const std::string& source, ContactField target, std::string& field, std::string value, bool& filled)
+    bool Set(std::string_view source, ContactField target, std::string& field, std::string value, bool& filled)
     {
         if (filled)
             return false;
@@ -566,9 +577,10 @@ private:
         m_log.Mapped(property.name, target);
         if (value.empty())
             return true;
-        PendingExtra extra = ExtraOf(property, std::move(value));
+        const std::vector<std::string> types = property.Types();
+        PendingExtra extra = ExtraOf(property, types, std::move(value));
         extra.field = field;
-        extra.rank = PreferenceRank(property);
+        extra.rank = PreferenceRank(property, types);
         m_extras.push_back(std::move(extra));
         return true;
     }
@@ -588,7 +600,7 @@ private:
         }
     }
 
-    bool AddReading(ReadingSource source, const std::string& name, std::string text)
+    bool AddReading(ReadingSource source, std::string_view name, std::string text)
     {
         Reading& reading = m_readings[source];
         if (!reading.extras.empty())
@@ -602,7 +614,7 @@ private:
     }
 
     // The first of each of the family, given and middle names' readings.
-    bool AddPhoneticName(const std::string& name, std::string text)
+    bool AddPhoneticName(std::string_view name, std::string text)
     {
         const std::size_t part = name == "X-PHONETIC-LAST-NAME" ? 0 : name == "X-PHONETIC-FIRST-NAME" ? 1 : 2;
         if (!m_phoneticParts[part].empty())
@@ -660,15 +672,15 @@ private:
     }
 
     // The extra that keeps `text`, labelled with the property's name and
-    // types (or the label Kavel's own extras carry).
-    static PendingExtra ExtraOf(const Property& property, std::string text)
+    // `types` (or the label Kavel's own extras carry).
+    static PendingExtra ExtraOf(const Property& property, const std::vector<std::string>& types, std::string text)
     {
         const std::string& name = property.name;
         std::string label = name;
         if (name == kExtraProperty) {
             const Parameter* given = property.Find(std::string(kExtraLabelParameter));
             label = given != nullptr ? given->value : std::string();
-        } else if (const std::vector<std::string> types = property.Types(); !types.empty()) {
+        } else if (!types.empty()) {
             label += " (";
             for (std::size_t i = 0; i < types.size(); ++i)
                 label += (i > 0 ? "," : "") + types[i];
@@ -690,7 +702,7 @@ private:
         if (text.empty())
             return;
         m_log.Unmapped(name);
-        m_extras.push_back(ExtraOf(property, std::move(text)));
+        m_extras.push_back(ExtraOf(property, property.Types(), std::move(text)));
     }
 
     MappingLog& m_log;
