@@ -59,7 +59,7 @@ Contact Comparable(Contact contact)
     contact.extras.clear();
     contact.reading.clear();
     contact.company.clear();
-    if (contact.group == kGoogleContactsLabel)
+    if (TrimBlanks(contact.group) == kGoogleContactsLabel)
         contact.group.clear();
     return contact;
 }
