@@ -2,11 +2,13 @@
 // it either reads or refuses with ContactFormatError, nothing else; every
 // text it hands out is valid UTF-8, and only the memo page holds line breaks
 // (LF, never CR); writing what it read as vCard 3.0 or 4.0 and reading that
-// again gives the same contacts, field for field (extras aside, a contact
-// without a name named as its card names it), from a UTF-8 file.
+// again gives the same contacts, field for field (extras, reading and company
+// aside: the book keeps them on the memo page; a contact without a name named
+// as its card names it), from a UTF-8 file.
 
 #include "fuzz_support.h"
 
+#include "interchange/contact_fields.h"
 #include "interchange/contact_reader.h"
 #include "interchange/text_encoding.h"
 #include "interchange/vcard_writer.h"
@@ -35,7 +37,7 @@ void CheckTexts(const ContactSource& source)
     for (const Contact& contact : source.contacts) {
         for (const std::string* field : {&contact.name, &contact.mail, &contact.url, &contact.phone, &contact.address,
                                          &contact.bloodType, &contact.age, &contact.memo1, &contact.memo2,
-                                         &contact.group, &contact.code}) {
+                                         &contact.group, &contact.code, &contact.reading, &contact.company}) {
             KAVEL_FUZZ_CHECK(IsValidUtf8(*field));
             KAVEL_FUZZ_CHECK(IsOneLine(*field));
         }
@@ -50,9 +52,16 @@ void CheckTexts(const ContactSource& source)
         KAVEL_FUZZ_CHECK(IsValidUtf8(name));
 }
 
-Contact WithoutExtras(Contact contact)
+// A contact without what is not read back as it was: the texts the book keeps
+// on the memo page, and a group named myContacts, which a vCard reads as
+// Google's label for every contact.
+Contact Comparable(Contact contact)
 {
     contact.extras.clear();
+    contact.reading.clear();
+    contact.company.clear();
+    if (TrimBlanks(contact.group) == kGoogleContactsLabel)
+        contact.group.clear();
     return contact;
 }
 
@@ -60,7 +69,7 @@ Contact WithoutExtras(Contact contact)
 // names it.
 Contact AsWritten(const Contact& contact)
 {
-    Contact written = WithoutExtras(contact);
+    Contact written = Comparable(contact);
     written.name = FormattedName(contact);
     return written;
 }
@@ -73,7 +82,7 @@ void CheckRoundTrip(const std::vector<Contact>& contacts)
         KAVEL_FUZZ_CHECK(again.encoding == SourceEncoding::Utf8);
         KAVEL_FUZZ_CHECK(again.contacts.size() == contacts.size());
         for (std::size_t i = 0; i < contacts.size(); ++i)
-            KAVEL_FUZZ_CHECK(WithoutExtras(again.contacts[i]) == AsWritten(contacts[i]));
+            KAVEL_FUZZ_CHECK(Comparable(again.contacts[i]) == AsWritten(contacts[i]));
     }
 }
 

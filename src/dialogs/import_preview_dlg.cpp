@@ -134,6 +134,10 @@ QWidget* CImportPreviewDlg::NewContents()
     auto* count = new QLabel;
     count->setObjectName(Name(kCountLabel));
     layout->addWidget(count);
+    auto* cards = new QLabel(Utf8(m_plan.CardSummary()));
+    cards->setObjectName(Name(kCardLabel));
+    cards->setVisible(!cards->text().isEmpty());
+    layout->addWidget(cards);
 
     auto* mappingBox = NewSection("項目の対応", true);
     auto* mappingLayout = new QVBoxLayout(mappingBox);
@@ -245,6 +249,8 @@ QWidget* CImportPreviewDlg::NewMappingTable()
         }
         for (const std::string& unmapped : m_plan.Unmapped())
             AddRow(*mappings, {Utf8(unmapped), "メモページに追記"});
+        for (const std::string& leftOut : m_plan.LeftOut())
+            AddRow(*mappings, {Utf8(leftOut), "（取り込みません）"});
         mappings->resizeColumnToContents(0);
         return mappings;
     }

@@ -42,6 +42,7 @@ public:
     static constexpr int kEncodingBox = 1309;
     static constexpr int kHeaderCheck = 1310;
     static constexpr int kCutTable = 1311;
+    static constexpr int kCardLabel = 1312;
     // The mapping table's column of the boxes that choose a column's use;
     // the box of row r is named "1302-r".
     static constexpr int kUseColumn = 2;

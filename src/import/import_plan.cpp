@@ -78,6 +78,17 @@ std::optional<ImportPlan> ImportPlan::Make(interchange::ContactSource source, co
     return plan;
 }
 
+std::string ImportPlan::CardSummary() const
+{
+    if (m_source.format != SourceFormat::VCard)
+        return {};
+    std::string summary = "カード：" + std::to_string(ContactCount()) + " 枚";
+    if (m_source.damagedCards > 0)
+        summary += "（うち " + std::to_string(m_source.damagedCards)
+                   + " 枚は壊れていたため、読めた項目だけを取り込みます）";
+    return summary;
+}
+
 void ImportPlan::FindDuplicates(const CKavelDoc& doc)
 {
     std::unordered_set<std::string> known;

@@ -68,7 +68,11 @@ public:
     const std::optional<interchange::CsvColumns>& Columns() const { return m_source.columns; }
     const std::vector<interchange::FieldMapping>& Mappings() const { return m_source.mappings; }
     const std::vector<std::string>& Unmapped() const { return m_source.unmapped; }
+    const std::vector<std::string>& LeftOut() const { return m_source.leftOut; }
     std::size_t ContactCount() const { return m_people.size(); }
+    // For a vCard file, the cards found and those damaged, as the preview
+    // tells them; empty for a CSV file.
+    std::string CardSummary() const;
     const std::vector<Duplicate>& Duplicates() const { return m_duplicates; }
     const std::vector<Unheld>& UnheldTexts() const { return m_unheld; }
     const std::vector<Cut>& CutTexts() const { return m_cut; }

@@ -36,7 +36,8 @@ std::optional<int> ColumnOf(ContactField field)
     case ContactField::Memo1: return 10;
     case ContactField::Memo2: return 11;
     case ContactField::MemoPage:
-    case ContactField::Code: return std::nullopt;
+    case ContactField::Code:
+    case ContactField::Reading: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -94,6 +95,19 @@ std::string EncodeWithMarks(std::string_view utf8, bool& whole)
         pos += length;
     }
     return bytes;
+}
+
+// The labels of the texts a contact has that the book keeps on the memo page.
+constexpr std::string_view kReadingLabel = "読み：";
+constexpr std::string_view kCompanyLabel = "会社：";
+
+// The name a contact is listed by: its own, else its company's, else its
+// mail address.
+const std::string& ListedName(const Contact& contact)
+{
+    if (!contact.name.empty())
+        return contact.name;
+    return contact.company.empty() ? contact.mail : contact.company;
 }
 
 // Turns every line break of a memo text into CR LF, the memo box's.
@@ -175,7 +189,7 @@ ImportedPerson PersonOfContact(const Contact& contact)
     const auto set = [&](UserText text, ContactField field, const std::string& utf8) {
         texts[static_cast<std::size_t>(text)] = fit(field, RecordSafeText(encode(field, utf8)), kMaxFieldBytes);
     };
-    set(UserText::Name, ContactField::Name, contact.name);
+    set(UserText::Name, ContactField::Name, ListedName(contact));
     set(UserText::BloodType, ContactField::BloodType, contact.bloodType);
     set(UserText::Mail, ContactField::Mail, contact.mail);
     set(UserText::Url, ContactField::Url, contact.url);
@@ -192,11 +206,18 @@ ImportedPerson PersonOfContact(const Contact& contact)
                            static_cast<std::size_t>(kMaxGroupNameBytes));
 
     std::string memo = encode(ContactField::MemoPage, contact.memoPage);
-    for (const auto& [label, value] : contact.extras) {
+    const auto addLine = [&](ContactField field, const std::string& line) {
         if (!memo.empty() && !memo.ends_with('\n'))
             memo += '\n';
-        memo += encode(ContactField::MemoPage, label + ": " + value);
-    }
+        memo += encode(field, line);
+    };
+    if (!contact.reading.empty())
+        addLine(ContactField::Reading, std::string(kReadingLabel) + contact.reading);
+    if (!contact.company.empty())
+        addLine(ContactField::MemoPage, std::string(kCompanyLabel) + contact.company);
+    for (const auto& [label, value] : contact.extras)
+        addLine(ContactField::MemoPage, label + ": " + value);
+    // The rests of the cut texts are CP932 already.
     for (const std::string& rest : rests) {
         if (!memo.empty() && !memo.ends_with('\n'))
             memo += '\n';
@@ -253,6 +274,8 @@ std::string FieldDisplayName(ContactField field)
 {
     if (const std::optional<int> column = ColumnOf(field))
         return cp932::ToUtf8(FieldLabel(*column));
+    if (field == ContactField::Reading)
+        return "メモページ（読み）";
     return field == ContactField::MemoPage ? "メモページ" : "コード";
 }
 

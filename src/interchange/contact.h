@@ -25,6 +25,7 @@ enum class ContactField : std::uint8_t {
     Sex,
     Group,
     Code,
+    Reading,
 };
 
 // 0 not stated, 1 male, 2 female: the values the record file keeps.
@@ -44,6 +45,13 @@ struct Contact {
     ContactSex sex = ContactSex::Unknown;
     std::string group{};  // the name of the group (vCard CATEGORIES)
     std::string code{};   // written as UID; an import gives every person a new one
+    // The reading of the name (ふりがな), family name first, as the file
+    // spells it. The book has no field for it yet: the import writes it on
+    // the memo page.
+    std::string reading{};
+    // The company or organisation, on the memo page after an import, and the
+    // name of a contact that has none.
+    std::string company{};
     // Values the file holds that have no field of their own (a second mail
     // address, a birthday, a company): label and value, kept so that the
     // import can put them on the memo page instead of losing them.

@@ -146,6 +146,7 @@ std::string* FieldText(Contact& contact, ContactField field)
     case ContactField::MemoPage: return &contact.memoPage;
     case ContactField::Group: return &contact.group;
     case ContactField::Code: return &contact.code;
+    case ContactField::Reading: return &contact.reading;
     case ContactField::Sex: return nullptr;
     }
     return nullptr;
@@ -178,6 +179,14 @@ ContactSex ParseSex(std::string_view text)
     return ContactSex::Unknown;
 }
 
+bool IsGoogleSystemLabel(std::string_view label)
+{
+    // Its current ids, and the names its older exports wrote.
+    static constexpr std::array<std::string_view, 6> labels = {
+        kGoogleContactsLabel, "starred", "chatBuddies", "blocked", "My Contacts", "Starred in Android"};
+    return std::find(labels.begin(), labels.end(), TrimBlanks(label)) != labels.end();
+}
+
 std::string NormalizeLineBreaks(std::string_view text)
 {
     std::string normal;
@@ -205,7 +214,7 @@ void FitFields(Contact& contact)
 {
     for (std::string* field : {&contact.name, &contact.mail, &contact.url, &contact.phone, &contact.address,
                                &contact.bloodType, &contact.age, &contact.memo1, &contact.memo2,
-                               &contact.group, &contact.code})
+                               &contact.group, &contact.code, &contact.reading, &contact.company})
         if (field->find_first_of("\r\n") != std::string::npos)
             *field = ToOneLine(*field);
     if (contact.memoPage.find('\r') != std::string::npos)

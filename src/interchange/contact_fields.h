@@ -60,6 +60,16 @@ std::string ComposeAddress(const AddressParts& parts);
 // anything else is Unknown.
 ContactSex ParseSex(std::string_view text);
 
+// True for the labels Google Contacts gives contacts of its own accord, which
+// file a contact rather than group it: myContacts, starred and the like, as
+// Google spells them (without the "* " its CSV export writes before them).
+// The labels of the user's own groups, "coworkers" among them, are not.
+bool IsGoogleSystemLabel(std::string_view label);
+
+// Google's label for every contact the user keeps, which it writes beside
+// the others.
+inline constexpr std::string_view kGoogleContactsLabel = "myContacts";
+
 // CR LF and a lone CR become LF.
 std::string NormalizeLineBreaks(std::string_view text);
 

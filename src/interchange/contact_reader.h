@@ -75,8 +75,15 @@ struct ContactSource {
     std::vector<Contact> contacts;
     std::vector<FieldMapping> mappings;  // in file order, each source once
     // Columns or properties that fill no field, in file order, each once:
-    // their values are kept as extras, or skipped when they are pictures.
+    // their values are kept as extras.
     std::vector<std::string> unmapped;
+    // Properties that are not taken at all, in file order, each once:
+    // pictures, keys and other binary values.
+    std::vector<std::string> leftOut;
+    // The cards of a vCard file that were damaged: one that never ends, a
+    // line that is no property, a quoted-printable value cut off. What could
+    // be read of them is among the contacts.
+    std::size_t damagedCards = 0;
 };
 
 // A file that is neither: empty, or a file of another kind (a calendar, a

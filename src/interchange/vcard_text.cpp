@@ -65,6 +65,14 @@ void TakeLabelledLine(std::string_view& note, std::string_view label, std::strin
     note = end == std::string_view::npos ? std::string_view() : note.substr(end + 1);
 }
 
+// Writers escape more than RFC 6350 asks for: Apple and Gmail write URLs as
+// "http\://", some phones escape "<" and ">". A backslash before a letter
+// or a digit is more likely a Windows path written without escapes.
+bool IsAsciiPunctuation(char c)
+{
+    return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+}
+
 }  // namespace
 
 void AppendEscapedText(std::string& out, std::string_view text)
@@ -95,7 +103,7 @@ std::string UnescapeText(std::string_view text)
         if (next == 'n' || next == 'N') {
             plain += '\n';
             ++i;
-        } else if (next == ',' || next == ';' || next == '\\') {
+        } else if (IsAsciiPunctuation(next)) {
             plain += next;
             ++i;
         } else {

@@ -22,8 +22,9 @@ void AppendEscapedComponent(std::string& out, std::string_view text);
 // the commas and semicolons of an address stay as other programs expect them.
 void AppendEscapedUri(std::string& out, std::string_view text);
 
-// \n and \N become LF, \, \; and \\ their character; a backslash before
-// anything else stays as it is.
+// \n and \N become LF; a backslash before any other ASCII punctuation (\,
+// \; \\ and the needless \: of "http\://") gives that character; a backslash
+// before anything else stays as it is.
 std::string UnescapeText(std::string_view text);
 
 // A structured value (`separator` ';') or a list (`separator` ',') cut at its

@@ -249,6 +249,36 @@ TEST_F(ContactImport, FilesOfPhonesAndOtherBooksComeInWithTheirFormatShown)
     EXPECT_NE(hanako.address.find("1-2-3 Chiyoda，"), std::string::npos) << hanako.address;
 }
 
+TEST_F(ContactImport, ThePreviewTellsOfDamagedCardsPicturesAndReadings)
+{
+    OpenEmptyBook();
+    // A phone's export and a card cut off at the end of the file.
+    Write("p.vcf", test::ReadFixture("interchange/android-2.1.vcf") + "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Cut\r\n");
+    WhenPreviewShown([](CImportPreviewDlg& preview) {
+        EXPECT_EQ(Text(preview, CImportPreviewDlg::kCardLabel),
+                  "カード：3 枚（うち 1 枚は壊れていたため、読めた項目だけを取り込みます）");
+        auto* mappings = preview.findChild<QTableWidget*>(QString::number(CImportPreviewDlg::kMappingTable));
+        QStringList rows;
+        for (int row = 0; row < mappings->rowCount(); ++row)
+            rows << mappings->item(row, 0)->text() + "=" + mappings->item(row, 1)->text();
+        EXPECT_TRUE(rows.contains("X-PHONETIC-LAST-NAME=メモページ（読み）")) << rows.join(" ").toStdString();
+        EXPECT_TRUE(rows.contains("ORG=メモページに追記")) << rows.join(" ").toStdString();
+        EXPECT_EQ(rows.back(), "PHOTO=（取り込みません）");
+        Press(preview, QDialogButtonBox::Ok);
+    });
+    dialogs.nextAnswers = {MessageAnswer::Ok};
+    ChooseImport(Path("p.vcf"));
+    const std::vector<Contact> people = People();
+    ASSERT_EQ(people.size(), 3u);
+    EXPECT_EQ(people[0].name, "高橋 一郎");
+    EXPECT_EQ(people[0].phone, "090-2222-3333");
+    EXPECT_EQ(people[0].memoPage,
+              "週末は釣りに出かけることが多い。\n連絡は平日の夜に携帯へ。\n読み：タカハシ イチロウ\nTEL (HOME): 03-2222-3333");
+    EXPECT_EQ(people[1].name, "株式会社サンプル食品");
+    EXPECT_EQ(people[1].memoPage, "会社：株式会社サンプル食品");
+    EXPECT_EQ(people[2].name, "Cut");
+}
+
 TEST_F(ContactImport, TextsShiftJisCannotHoldAreMarkedOrTheirPeopleLeftOut)
 {
     struct Case {

@@ -105,6 +105,37 @@ TEST_F(Import, ThePlanFollowsTheChoices)
     }
 }
 
+TEST_F(Import, ThePlanCountsTheCardsAndTheDamagedOnes)
+{
+    struct Case {
+        std::string file;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {"BEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n", "カード：1 枚"},
+        {"BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\nFN:B\r\nEND:VCARD\r\n",
+         "カード：2 枚（うち 1 枚は壊れていたため、読めた項目だけを取り込みます）"},
+        {"Display Name,Primary Email\r\nA,a@example.jp\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ImportPlan> plan = ImportPlan::Make(interchange::ReadContacts(c.file, {}), doc);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->CardSummary(), c.summary) << c.file;
+    }
+}
+
+TEST_F(Import, BytesThatAreNoUtf8InAVersionFourCardAreShownAsUnheld)
+{
+    const std::optional<ImportPlan> plan = ImportPlan::Make(
+        interchange::ReadContacts("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:山田\xFF太郎\r\nEND:VCARD\r\n", {}), doc);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->EncodingName(), "UTF-8");
+    ASSERT_EQ(plan->UnheldTexts().size(), 1u);
+    EXPECT_EQ(plan->UnheldTexts()[0].field, "名前");
+    EXPECT_EQ(plan->UnheldTexts()[0].text, "山田\uFFFD太郎");
+    EXPECT_EQ(Names(plan->PeopleToAdd()), std::vector<std::string>{Sjis("山田〓太郎")});
+}
+
 TEST_F(Import, AddsThePeopleWithNewCodesAndTheirGroupsAndMemosInOneGo)
 {
     const std::optional<ImportPlan> plan = ImportPlan::Make(Source(), doc);

@@ -6,6 +6,8 @@
 #include "document/group_entries.h"
 #include "document_fixture.h"
 #include "window_rules/user_form.h"
+#include "interchange/vcard_writer.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,39 @@ TEST_F(PersonOfContactInAFolder, CutsATextLongerThanItsFieldBetweenCharactersAnd
     EXPECT_EQ(PersonOfContact({.address = japanese}).record.address(), std::string(kMaxFieldBytes - 1, 'b'));
 }
 
+TEST(PersonOfContact, AContactWithoutANameIsNamedAfterItsCompanyOrMail)
+{
+    struct Case {
+        Contact contact;
+        std::string name;
+    };
+    const Case cases[] = {
+        {{.name = "Ito", .mail = "i@example.jp", .company = "ACME"}, "Ito"},
+        {{.mail = "i@example.jp", .company = "ACME, Inc."}, Sjis("ACME， Inc.")},
+        {{.mail = "i@example.jp"}, "i@example.jp"},
+        {{.phone = "03"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PersonOfContact(c.contact).record.name(), c.name) << c.contact.mail;
+}
+
+TEST(PersonOfContact, KeepsTheReadingAndTheCompanyOnTheMemoPage)
+{
+    const Contact contact{.name = "山田 太郎",
+                          .memoPage = "memo",
+                          .reading = "やまだ 😀",
+                          .company = "サンプル",
+                          .extras = {{"BDAY", "1980-04-01"}}};
+    const ImportedPerson person = PersonOfContact(contact);
+    EXPECT_EQ(person.memoText, Sjis("memo\r\n読み：やまだ 〓\r\n会社：サンプル\r\nBDAY: 1980-04-01"));
+    ASSERT_EQ(person.unheld.size(), 1u);
+    EXPECT_EQ(person.unheld[0].field, ContactField::Reading);
+    EXPECT_EQ(person.unheld[0].text, "読み：やまだ 😀");
+    EXPECT_EQ(FieldDisplayName(ContactField::Reading), "メモページ（読み）");
+
+    EXPECT_EQ(PersonOfContact({.reading = "よみ"}).memoText, Sjis("読み：よみ"));
+}
+
 TEST(ContactOfPerson, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)
 {
     const std::string undecodable = "\x85\x40";  // a character of no CP932 row
@@ -137,6 +172,36 @@ TEST(ContactOfPerson, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)
     EXPECT_EQ(back.record.url(), person.url());
     EXPECT_EQ(back.groupName, Sjis("友人"));
     EXPECT_EQ(back.memoText, Sjis("一行目\r\n二行目"));
+}
+
+// What the files of other programs bring in goes out again as vCard and
+// comes back as the same people: the readings, companies and extras on their
+// memo pages included.
+TEST(PersonOfContact, PeopleFromOtherProgramsComeBackFromTheirExport)
+{
+    for (const char* fixture : {"google-3.0.vcf", "icloud-3.0.vcf", "android-2.1.vcf", "feature-phone-2.1.vcf",
+                                "thunderbird-4.0.vcf"}) {
+        SCOPED_TRACE(fixture);
+        const interchange::ContactSource source =
+            interchange::ReadContacts(test::ReadFixture("interchange/" + std::string(fixture)), {});
+        std::vector<ImportedPerson> people;
+        std::vector<Contact> exported;
+        for (const Contact& contact : source.contacts) {
+            people.push_back(PersonOfContact(contact));
+            int undecodable = 0;
+            exported.push_back(ContactOfPerson(people.back().record, people.back().groupName,
+                                               people.back().memoText, undecodable));
+            EXPECT_EQ(undecodable, 0);
+        }
+        const interchange::ContactSource again = interchange::ReadContacts(interchange::WriteVCards(exported), {});
+        ASSERT_EQ(again.contacts.size(), people.size());
+        for (std::size_t i = 0; i < people.size(); ++i) {
+            const ImportedPerson back = PersonOfContact(again.contacts[i]);
+            int undecodable = 0;
+            EXPECT_EQ(ContactOfPerson(back.record, back.groupName, back.memoText, undecodable), exported[i]);
+            EXPECT_EQ(back.memoText, people[i].memoText);
+        }
+    }
 }
 
 }  // namespace

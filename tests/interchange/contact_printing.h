@@ -15,7 +15,7 @@ inline void PrintTo(const Contact& contact, std::ostream* out)
          << contact.bloodType << "\", age \"" << contact.age << "\", memo1 \"" << contact.memo1
          << "\", memo2 \"" << contact.memo2 << "\", page \"" << contact.memoPage << "\", sex "
          << static_cast<int>(contact.sex) << ", group \"" << contact.group << "\", code \"" << contact.code
-         << "\", extras {";
+         << "\", reading \"" << contact.reading << "\", company \"" << contact.company << "\", extras {";
     for (const auto& [label, value] : contact.extras)
         *out << " \"" << label << "\": \"" << value << "\"";
     *out << " }}";
