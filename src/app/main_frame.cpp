@@ -19,6 +19,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
+#include "platform/program_folder.h"
 #include "storage/program_files.h"
 #include "storage/shell_ops.h"
 #include "views/group_dlg.h"
@@ -510,7 +511,7 @@ void CMainFrame::OnFrameCommand(int command)
         RestoreFromTray();
         break;
     case id::kHelp:
-        ShellOpen(HelpPagePath().string());
+        ShellOpen(HelpPagePath(ExecutableFolderPath()).string());
         break;
     case id::kHomePage:
         OnHomePage();
