@@ -1,10 +1,8 @@
 #pragma once
 
-// Where the help page lies and where the program's home page and support
-// contact are: the one place for these addresses. They point at a reserved
-// example domain until the project has its own.
-
-#include <filesystem>
+// Where the program's home page and support contact are: the one place for
+// these addresses. They point at a reserved example domain until the project
+// has its own. The help page lies with the program (HelpPagePath).
 
 namespace kavel {
 
@@ -14,9 +12,5 @@ inline constexpr const char* kHomePageUrl = "https://kavel.example.org/";
 inline constexpr const char* kContactMailto =
     "mailto:%22%E3%82%AB%E3%83%B4%E3%82%A7%E3%83%AB%20%E3%82%B5%E3%83%9D%E3%83%BC%E3%83%88%22"
     "%3Csupport@kavel.example.org%3E";
-
-// kavel.html in the program folder; where a package installed the program
-// without it, the page its package put under share/doc, when there is one.
-std::filesystem::path HelpPagePath();
 
 }  // namespace kavel

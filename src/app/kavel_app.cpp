@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
+#include "platform/data_folder.h"
 #include "platform/file_error.h"
 #include "platform/gui/artwork.h"
 #include "platform/gui/dialogs.h"
@@ -11,7 +12,9 @@
 #include "platform/gui/session_bus_connection.h"
 #include "platform/gui/translations.h"
 #include "platform/gui/ui_font.h"
+#include "platform/program_folder.h"
 #include "platform/single_instance.h"
+#include "storage/program_files.h"
 #include "views/right_view.h"
 
 #include <QEvent>
@@ -105,13 +108,17 @@ CKavelApp::~CKavelApp()
     m_doc.reset();
 }
 
-bool CKavelApp::InitInstance()
+bool CKavelApp::InitInstance(const std::filesystem::path& dataFolder)
 {
     // Files named on the command line are not opened: the data always come
-    // from the program folder.
+    // from the data folder.
     m_lock = std::make_unique<SingleInstanceLock>("カヴェル");
     if (m_lock->IsHeldElsewhere())
         return false;
+    // A folder that cannot be made shows when the first file is written in
+    // it: the first start's settings, below.
+    SetProgramFolder(dataFolder.empty() ? DefaultDataFolder() : dataFolder);
+    CreateFolderPath(GetProgramFolder() / "");
     // Signals that arrive while the window is built wait for the event loop;
     // one served before there is a window, by a message box of the start,
     // closes that box (the start then ends) and is remembered.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <memory>
 
 namespace kavel {
@@ -31,16 +32,20 @@ public:
     CKavelApp(int& argc, char** argv);
     ~CKavelApp() override;
 
-    // Builds and shows the main window. False when another copy runs (the
-    // program then ends at once, showing and writing nothing), or when the
-    // address book cannot be read or the first start's settings cannot be
-    // written (the program ends after saying why, writing nothing).
-    bool InitInstance();
+    // Builds and shows the main window on the address book in `dataFolder`,
+    // made when missing; an empty path chooses the user's data folder
+    // (DefaultDataFolder). False when another copy runs (the program then
+    // ends at once, showing and writing nothing), or when the address book
+    // cannot be read or the first start's settings cannot be written (the
+    // program ends after saying why, writing nothing).
+    bool InitInstance(const std::filesystem::path& dataFolder);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
     // The exit code of a second copy.
     static constexpr int kAlreadyRunning = 1;
+    // The exit code of a command line the program does not understand.
+    static constexpr int kUsageError = 2;
 
 private:
     std::unique_ptr<SingleInstanceLock> m_lock;

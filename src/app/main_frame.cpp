@@ -19,6 +19,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/qt_text.h"
 #include "platform/gui/ui_guards.h"
+#include "platform/program_folder.h"
 #include "storage/program_files.h"
 #include "storage/shell_ops.h"
 #include "views/group_dlg.h"
@@ -110,14 +111,25 @@ void SetFirstPaneSize(QSplitter& splitter, int size)
     splitter.setSizes({size, std::max(total - splitter.handleWidth() - size, 0)});
 }
 
+ScreenArea AvailableArea(const QScreen& screen)
+{
+    const QRect area = screen.availableGeometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
 std::vector<ScreenArea> AvailableScreenAreas()
 {
     std::vector<ScreenArea> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->availableGeometry();
-        areas.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-    }
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(AvailableArea(*screen));
     return areas;
+}
+
+// Wayland lets no program place its window, nor tell where it is: there the
+// window keeps its size only.
+bool DisplayPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith("wayland");
 }
 
 const int kToolBar[] = {id::kAddGroup, id::kAddUser, 0, id::kExport, id::kToolbarSearch,
@@ -312,6 +324,11 @@ void CMainFrame::OnGroupSelected()
 
 void CMainFrame::RestorePlacement()
 {
+    if (DisplayPlacesWindows()) {
+        const std::optional<WindowSize> size = RememberedSizeOn(ReadWindowPlacement(), AvailableArea(*screen()));
+        resize(size ? QSize(size->width, size->height) : QSize(960, 640));
+        return;
+    }
     const std::optional<WindowPlacement> placement =
         PlacementOnScreens(ReadWindowPlacement(), AvailableScreenAreas());
     if (!placement) {
@@ -327,10 +344,13 @@ void CMainFrame::SavePlacement()
     if (isMinimized() || isMaximized())
         return;
     const QPoint origin = pos();
+    const WindowPlacement placement =
+        DisplayPlacesWindows()
+            ? PlacementOfSize(ReadWindowPlacement(), {width(), height()}, AvailableArea(*screen()))
+            : WindowPlacement{origin.x(), origin.y(), origin.x() + width(), origin.y() + height()};
     // The sizes the user last chose, or those read at start: the panes may
     // be squeezed by a smaller window without the user moving a splitter.
-    WriteWindowSettings({origin.x(), origin.y(), origin.x() + width(), origin.y() + height()}, m_paneSizes,
-                        !m_bNoInfoPane);
+    WriteWindowSettings(placement, m_paneSizes, !m_bNoInfoPane);
 }
 
 void CMainFrame::SetTitleText(const std::string& cp932)
@@ -510,7 +530,7 @@ void CMainFrame::OnFrameCommand(int command)
         RestoreFromTray();
         break;
     case id::kHelp:
-        ShellOpen(HelpPagePath().string());
+        ShellOpen(HelpPagePath(ExecutableFolderPath()).string());
         break;
     case id::kHomePage:
         OnHomePage();

@@ -3,31 +3,12 @@
 #include "platform/file_io.h"
 
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace kavel::setup {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WithoutTrailingSeparators(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-// An XDG variable counts only when it holds an absolute path; otherwise the
-// default below the home folder applies, as the base-directory rules say.
-fs::path XdgFolder(const char* variable, std::string_view defaultBelowHome)
-{
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] == '/')
-        return WithoutTrailingSeparators(value);
-    return HomeFolder() / defaultBelowHome;
-}
 
 std::string_view TrimmedLine(std::string_view line)
 {
@@ -39,26 +20,6 @@ std::string_view TrimmedLine(std::string_view line)
 }
 
 }  // namespace
-
-fs::path HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0')
-        return WithoutTrailingSeparators(home);
-    if (const passwd* account = ::getpwuid(::getuid()); account != nullptr && account->pw_dir != nullptr)
-        return WithoutTrailingSeparators(account->pw_dir);
-    return "/";
-}
-
-fs::path DataHome()
-{
-    return XdgFolder("XDG_DATA_HOME", ".local/share");
-}
-
-fs::path ConfigHome()
-{
-    return XdgFolder("XDG_CONFIG_HOME", ".config");
-}
 
 fs::path ProgramFilesFolder()
 {

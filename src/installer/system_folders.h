@@ -5,17 +5,12 @@
 // folder the Windows directory. Every answer is read from the environment
 // when asked, without a trailing "/".
 
+#include "platform/user_folders.h"
+
 #include <filesystem>
 #include <string_view>
 
 namespace kavel::setup {
-
-// $HOME, or the account's home folder when it is unset.
-std::filesystem::path HomeFolder();
-// $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or relative.
-std::filesystem::path DataHome();
-// $XDG_CONFIG_HOME, or ~/.config likewise.
-std::filesystem::path ConfigHome();
 
 std::filesystem::path ProgramFilesFolder();  // ~/.local/opt
 std::filesystem::path WindowsDirectory();    // the data home

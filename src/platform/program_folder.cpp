@@ -1,7 +1,10 @@
 #include "program_folder.h"
 
+#include "platform/user_folders.h"
+
 #include <climits>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace kavel {
@@ -16,7 +19,7 @@ fs::path& OverriddenFolder()
     return folder;
 }
 
-fs::path ExecutableFolder()
+fs::path ReadExecutableFolder()
 {
     std::string path(PATH_MAX, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
@@ -29,22 +32,35 @@ fs::path ExecutableFolder()
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+fs::path PackagedHelpPage(const fs::path& installFolder)
+{
+    return installFolder.parent_path() / "share" / "doc" / "kavel" / "kavel.html";
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
 }  // namespace
+
+fs::path ExecutableFolderPath()
+{
+    static const fs::path executableFolder = ReadExecutableFolder();
+    return executableFolder;
+}
 
 fs::path ProgramFolderPath()
 {
     if (!OverriddenFolder().empty())
         return OverriddenFolder();
-    static const fs::path executableFolder = ExecutableFolder();
-    return executableFolder;
+    return ExecutableFolderPath();
 }
 
 void SetProgramFolder(fs::path folder)
 {
-    std::string text = folder.native();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    OverriddenFolder() = std::move(text);
+    OverriddenFolder() = WithoutTrailingSeparators(folder.native());
 }
 
 ScopedProgramFolder::ScopedProgramFolder(fs::path folder) : m_previous(OverriddenFolder())
@@ -55,6 +71,19 @@ ScopedProgramFolder::ScopedProgramFolder(fs::path folder) : m_previous(Overridde
 ScopedProgramFolder::~ScopedProgramFolder()
 {
     OverriddenFolder() = m_previous;
+}
+
+fs::path HelpPagePath(const fs::path& installFolder)
+{
+    const fs::path besideProgram = installFolder / "kavel.html";
+    if (!Exists(besideProgram) && Exists(PackagedHelpPage(installFolder)))
+        return PackagedHelpPage(installFolder);
+    return besideProgram;
+}
+
+bool IsPackageInstall(const fs::path& installFolder)
+{
+    return HelpPagePath(installFolder) != installFolder / "kavel.html";
 }
 
 }  // namespace kavel

@@ -1,7 +1,7 @@
 #pragma once
 
-// Files beside the program: the program folder, paths below it, the profile
-// files named relative to it, and folder and file creation.
+// The address book's files: the program folder (the data folder, see data_folder.h),
+// paths below it, the profile files named relative to it, folder and file creation.
 
 #include "platform/profile_file.h"
 
@@ -14,7 +14,7 @@
 
 namespace kavel {
 
-// The folder of the running executable, without a trailing separator.
+// The data folder (ProgramFolderPath), without a trailing separator.
 std::filesystem::path GetProgramFolder();
 
 // The program folder joined with `name`, a CP932 name whose backslashes become

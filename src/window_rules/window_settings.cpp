@@ -76,6 +76,23 @@ std::optional<WindowPlacement> PlacementOnScreens(const WindowPlacement& remembe
     return WindowPlacement{left, top, right, bottom};
 }
 
+std::optional<WindowSize> RememberedSizeOn(const WindowPlacement& remembered, const ScreenArea& screen)
+{
+    if (!remembered.IsRemembered() || !IsUsable(remembered))
+        return std::nullopt;
+    return WindowSize{std::min(remembered.right - remembered.left, screen.right - screen.left),
+                      std::min(remembered.bottom - remembered.top, screen.bottom - screen.top)};
+}
+
+WindowPlacement PlacementOfSize(const WindowPlacement& remembered, WindowSize size, const ScreenArea& screen)
+{
+    if (remembered.IsRemembered() && IsUsable(remembered))
+        return {remembered.left, remembered.top, remembered.left + size.width, remembered.top + size.height};
+    const int left = screen.left + std::max(0, (screen.right - screen.left - size.width) / 2);
+    const int top = screen.top + std::max(0, (screen.bottom - screen.top - size.height) / 2);
+    return {left, top, left + size.width, top + size.height};
+}
+
 PaneSizes ReadPaneSizes()
 {
     return {ReadPaneSize("center"), ReadPaneSize("low")};

@@ -43,6 +43,25 @@ struct ScreenArea {
 std::optional<WindowPlacement> PlacementOnScreens(const WindowPlacement& remembered,
                                                   std::span<const ScreenArea> screens);
 
+// Where the display server places every window itself (Wayland lets no
+// program place its window), only the size is the program's.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The remembered size, shrunk to fit `screen`, the screen the window opens
+// on; nothing when none is remembered.
+std::optional<WindowSize> RememberedSizeOn(const WindowPlacement& remembered, const ScreenArea& screen);
+
+// The placement to write for a window of `size` whose position the display
+// server keeps to itself: the remembered position stays, for a session that
+// places windows where the program says; without one, the window counts as
+// centred on `screen`.
+WindowPlacement PlacementOfSize(const WindowPlacement& remembered, WindowSize size, const ScreenArea& screen);
+
 struct PaneSizes {
     int treeWidth = 200;    // [window] center
     int upperHeight = 200;  // [window] low

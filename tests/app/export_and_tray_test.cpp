@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/help_and_web.h"
+#include "platform/program_folder.h"
 #include "storage/shell_ops.h"
 #include "support/file_size_limit.h"
 #include "window_rules/resource_ids.h"
@@ -248,9 +249,11 @@ TEST_F(ExportAndTray, HelpHomePageAndContactGoToTheShell)
 {
     Open();
     ShowActive();
+    // The page comes with the program, not with the data.
     Write("kavel.html", "<html></html>");
+    const std::string installedPage = ExecutableFolderPath() / "kavel.html";
     QTest::keyClick(&list(), Qt::Key_F1);
-    EXPECT_EQ(shell.opened, std::vector<std::string>{Path("kavel.html")});
+    EXPECT_EQ(shell.opened, std::vector<std::string>{installedPage});
 
     dialogs.nextAnswers = {MessageAnswer::No, MessageAnswer::Yes};
     frame->CommandAction(id::kHomePage)->trigger();
@@ -263,7 +266,7 @@ TEST_F(ExportAndTray, HelpHomePageAndContactGoToTheShell)
     frame->CommandAction(id::kHomePage)->trigger();
     frame->CommandAction(id::kContact)->trigger();
     EXPECT_EQ(shell.opened,
-              (std::vector<std::string>{Path("kavel.html"), kHomePageUrl,
+              (std::vector<std::string>{installedPage, kHomePageUrl,
                                         MailtoUrl("support@kavel.example.org", Sjis("カヴェル サポート"))}));
 }
 
@@ -271,12 +274,15 @@ TEST_F(ExportAndTray, APackagedProgramFindsItsHelpPageUnderShare)
 {
     std::filesystem::create_directories(Path("bin"));
     std::filesystem::create_directories(Path("share/doc/kavel"));
-    const ScopedProgramFolder binFolder(Path("bin"));
-    EXPECT_EQ(HelpPagePath(), Path("bin/kavel.html"));
+    const std::filesystem::path bin = Path("bin");
+    EXPECT_EQ(HelpPagePath(bin), Path("bin/kavel.html"));
+    EXPECT_FALSE(IsPackageInstall(bin));
     Write("share/doc/kavel/kavel.html", "<html></html>");
-    EXPECT_EQ(HelpPagePath(), Path("share/doc/kavel/kavel.html"));
+    EXPECT_EQ(HelpPagePath(bin), Path("share/doc/kavel/kavel.html"));
+    EXPECT_TRUE(IsPackageInstall(bin));
     Write("bin/kavel.html", "<html></html>");
-    EXPECT_EQ(HelpPagePath(), Path("bin/kavel.html"));
+    EXPECT_EQ(HelpPagePath(bin), Path("bin/kavel.html"));
+    EXPECT_FALSE(IsPackageInstall(bin));
 }
 
 }  // namespace

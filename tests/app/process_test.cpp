@@ -29,18 +29,20 @@ protected:
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(Path("runtime")));
     }
 
-    void Start(QProcess& process)
+    void Start(QProcess& process, const std::string& program = "kavel", const QStringList& arguments = {})
     {
         process.setProcessEnvironment(environment);
-        process.start(QString::fromStdString(Path("kavel")), {});
+        process.setWorkingDirectory(QString::fromStdString(folder.path()));
+        process.start(QString::fromStdString(Path(program)), arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
 
-    // Waits up to ten seconds for the program to make its data folders.
-    bool WaitForWindow()
+    // Waits up to ten seconds for the program to make its folders in the
+    // data folder `data`.
+    bool WaitForWindow(const std::string& data = "")
     {
         for (int i = 0; i < 1000; ++i) {
-            if (test::FileExists(Path("data/user")))
+            if (test::FileExists(Path(data + "data/user")))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -72,6 +74,45 @@ TEST_F(KavelProcess, ASecondCopyEndsWithCodeOneAndWritesNothing)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Read("kavel.dat"), "\"p1\",\"Taro\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",");
     EXPECT_NE(Read("kavel.ini").find("[window]"), std::string::npos);
+}
+
+// The book lives in the folder the command line names, and a program that a
+// package installed keeps it in the user's data folder even where it could
+// write beside itself (as root, or installed below the home folder).
+TEST_F(KavelProcess, TheBookLivesInTheChosenOrTheUsersDataFolder)
+{
+    {
+        QProcess kavel;
+        Start(kavel, "kavel", {"--data-folder", "chosen/book"});
+        ASSERT_TRUE(WaitForWindow("chosen/book/"));
+        ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+        ASSERT_TRUE(kavel.waitForFinished(10000));
+        EXPECT_NE(Read("chosen/book/kavel.ini").find("[window]"), std::string::npos);
+        EXPECT_FALSE(test::FileExists(Path("kavel.ini")));
+    }
+    std::filesystem::create_directories(Path("usr/bin"));
+    std::filesystem::create_directories(Path("usr/share/doc/kavel"));
+    std::filesystem::copy_file(KAVEL_BINARY, Path("usr/bin/kavel"));
+    Write("usr/share/doc/kavel/kavel.html", "<html></html>");
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(Path("home/data")));
+    QProcess kavel;
+    Start(kavel, "usr/bin/kavel");
+    ASSERT_TRUE(WaitForWindow("home/data/kavel/"));
+    ::kill(static_cast<pid_t>(kavel.processId()), SIGTERM);
+    ASSERT_TRUE(kavel.waitForFinished(10000));
+    EXPECT_EQ(kavel.exitCode(), 0);
+    EXPECT_NE(Read("home/data/kavel/kavel.ini").find("[window]"), std::string::npos);
+    EXPECT_EQ(test::NamesIn(Path("usr/bin")), std::vector<std::string>{"kavel"});
+}
+
+TEST_F(KavelProcess, AnOptionWithoutItsFolderEndsWithCodeTwoAndWritesNothing)
+{
+    QProcess kavel;
+    Start(kavel, "kavel", {"--data-folder="});
+    ASSERT_TRUE(kavel.waitForFinished(10000));
+    EXPECT_EQ(kavel.exitCode(), 2);
+    EXPECT_TRUE(kavel.readAllStandardError().contains("--data-folder"));
+    EXPECT_EQ(test::NamesIn(folder.path()), (std::vector<std::string>{"kavel", "runtime"}));
 }
 
 // Sees the saves in a folder that abandon their temporary files.

@@ -23,9 +23,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected="bin/kavel
 share/applications/$id.desktop
+share/doc/kavel/changelog.gz
+share/doc/kavel/copyright
 share/doc/kavel/kavel.html
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/scalable/apps/$id.svg
+share/man/man1/kavel.1.gz
 share/metainfo/$id.metainfo.xml"
 actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 if [[ "$actual" != "$expected" ]]; then

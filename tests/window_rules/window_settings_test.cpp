@@ -114,5 +114,39 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"WithoutScreensStays", {50, 60, 850, 660}, {}, WindowPlacement{50, 60, 850, 660}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the display server places the window (Wayland), the size alone is
+// restored, and the position written at exit is the remembered one, or the
+// window centred on its screen when none is remembered.
+TEST(SizeOnlyPlacement, RestoresTheSizeAndKeepsTheRememberedPosition)
+{
+    const struct {
+        const char* name;
+        WindowPlacement remembered;
+        std::optional<WindowSize> restored;
+    } restores[] = {
+        {"the remembered size, wherever it was", {1500, 100, 2300, 700}, WindowSize{800, 600}},
+        {"shrunk to the screen", {-20, 30, 2000, 1200}, WindowSize{1366, 740}},
+        {"none remembered", {0, 0, 0, 0}, std::nullopt},
+        {"damaged", {400, 20, 10, 500}, std::nullopt},
+    };
+    for (const auto& c : restores)
+        EXPECT_EQ(RememberedSizeOn(c.remembered, kLaptop), c.restored) << c.name;
+
+    const struct {
+        const char* name;
+        WindowPlacement remembered;
+        WindowPlacement written;
+    } saves[] = {
+        {"the remembered position stays", {50, 60, 850, 660}, {50, 60, 1050, 760}},
+        {"none remembered: centred", {0, 0, 0, 0}, {183, 20, 1183, 720}},
+    };
+    for (const auto& c : saves) {
+        const WindowPlacement written = PlacementOfSize(c.remembered, {1000, 700}, kLaptop);
+        EXPECT_EQ((std::vector{written.left, written.top, written.right, written.bottom}),
+                  (std::vector{c.written.left, c.written.top, c.written.right, c.written.bottom}))
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kavel
