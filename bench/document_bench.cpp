@@ -10,6 +10,8 @@
 #include "document/user_file.h"
 #include "import/import_plan.h"
 #include "import/import_run.h"
+#include "interchange/contact_reader.h"
+#include "platform/program_folder.h"
 #include "platform/file_io.h"
 #include "platform/profile_file.h"
 #include "storage/program_files.h"
@@ -178,5 +180,86 @@ void BM_ImportTenThousandCardsWithMemoPages(benchmark::State& state)
     kavel::ReplaceFileAtomically(settingsPath, settings.value_or(""));
 }
 BENCHMARK(BM_ImportTenThousandCardsWithMemoPages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Cards as Google Contacts writes them (vCard 3.0): a Japanese name with its
+// reading, a mail address, a phone, an address and a label; one in ten with
+// a note.
+std::string GoogleCards(int count)
+{
+    std::string cards;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:山田 太郎" + n + "\r\nN:山田;太郎" + n +
+                 ";;;\r\nX-PHONETIC-FIRST-NAME:たろう\r\nX-PHONETIC-LAST-NAME:やまだ\r\n"
+                 "EMAIL;TYPE=INTERNET;TYPE=HOME:taro" + n + "@example.jp\r\nTEL;TYPE=CELL:090-1234-" + n +
+                 "\r\nADR;TYPE=HOME:;;千代田1-1;千代田区;東京都;100-0001;日本\r\n" +
+                 std::string(i % 10 == 0 ? "NOTE:会議で会った\\n年賀状を送る\r\n" : "") + "CATEGORIES:myContacts," +
+                 (i % 2 == 0 ? "仕事" : "友人") +
+                 "\r\nEND:VCARD\r\n";
+    }
+    return cards;
+}
+
+// An empty book of its own, made the program folder.
+void UseEmptyBook()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kavel-bench-empty-book";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data" / "user");
+    kavel::ReplaceFileAtomically(folder / "kavel.ini", "[app]\r\nrun=1\r\nverion=21\r\n");
+    kavel::ReplaceFileAtomically(folder / "kavel.dat", "");
+    kavel::SetProgramFolder(folder);
+}
+
+// Reading 100,000 cards and working out the import's plan, as the preview
+// does before it shows.
+void BM_ReadAndPlanCards(benchmark::State& state)
+{
+    UseEmptyBook();
+    const std::string cards = GoogleCards(static_cast<int>(state.range(0)));
+    const auto doc = LoadedDocument();
+    for (auto _ : state) {
+        std::optional<kavel::ImportPlan> plan = kavel::ImportPlan::Make(kavel::interchange::ReadContacts(cards, {}), *doc);
+        benchmark::DoNotOptimize(plan->ContactCount());
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadAndPlanCards)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The import of the planned cards into an empty book, through to the saved
+// book and memo files. The counters tell the heap the imported people keep
+// once the plan has gone, and the ratio to the heap of the same people
+// loaded from the saved kavel.dat (memo pages included in both).
+void BM_ImportPlannedCardsAndSave(benchmark::State& state)
+{
+    const std::string cards = GoogleCards(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        UseEmptyBook();
+        auto doc = LoadedDocument();
+        std::optional<kavel::ImportPlan> plan = kavel::ImportPlan::Make(kavel::interchange::ReadContacts(cards, {}), *doc);
+        malloc_trim(0);
+        const std::size_t heapBefore = mallinfo2().uordblks;
+        state.ResumeTiming();
+        if (kavel::RunImport(*doc, *plan) != kavel::ImportOutcome::Imported)
+            std::abort();
+        state.PauseTiming();
+        plan.reset();
+        const double imported = static_cast<double>(mallinfo2().uordblks - heapBefore);
+        doc.reset();
+        malloc_trim(0);
+        const std::size_t loadBefore = mallinfo2().uordblks;
+        doc = LoadedDocument();
+        const double loaded = static_cast<double>(mallinfo2().uordblks - loadBefore);
+        state.counters["imported_heap_MB"] = imported / (1024.0 * 1024.0);
+        state.counters["loaded_heap_MB"] = loaded / (1024.0 * 1024.0);
+        state.counters["imported_per_loaded"] = imported / loaded;
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportPlannedCardsAndSave)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
