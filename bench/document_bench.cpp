@@ -239,9 +239,9 @@ void BM_ImportPlannedCardsAndSave(benchmark::State& state)
         state.PauseTiming();
         UseEmptyBook();
         auto doc = LoadedDocument();
-        std::optional<kavel::ImportPlan> plan = kavel::ImportPlan::Make(kavel::interchange::ReadContacts(cards, {}), *doc);
         malloc_trim(0);
         const std::size_t heapBefore = mallinfo2().uordblks;
+        std::optional<kavel::ImportPlan> plan = kavel::ImportPlan::Make(kavel::interchange::ReadContacts(cards, {}), *doc);
         state.ResumeTiming();
         if (kavel::RunImport(*doc, *plan) != kavel::ImportOutcome::Imported)
             std::abort();

@@ -2,6 +2,7 @@
 
 #include "platform/file_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -134,7 +135,10 @@ void FileSet::Replace(const fs::path& path, std::string_view content)
 
 void FileSet::Adopt(AtomicFileWriter& writer)
 {
-    m_staged.reserve(m_staged.size() + 1);
+    // Room is made before the temporary file is, so that no allocation can
+    // fail once it stands; it grows by doubling, as push_back's own would.
+    if (m_staged.size() == m_staged.capacity())
+        m_staged.reserve(std::max<std::size_t>(16, m_staged.capacity() * 2));
     fs::path target = writer.TargetPath();
     m_staged.push_back({writer.Finish(), std::move(target)});
 }
