@@ -76,29 +76,6 @@ std::string SanitizeUtf8(std::string_view bytes)
     return text;
 }
 
-namespace {
-
-void AppendCodePoint(std::string& text, char32_t code)
-{
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
 {
     const auto unitAt = [&](std::size_t pos) -> char32_t {
@@ -114,7 +91,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
         if (unit >= 0xD800 && unit <= 0xDBFF && pos + 3 < bytes.size()) {
             const char32_t low = unitAt(pos + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendCodePoint(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                cp932::AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 pos += 2;
                 continue;
             }
@@ -122,7 +99,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
         if (unit >= 0xD800 && unit <= 0xDFFF)
             text += kReplacement;
         else
-            AppendCodePoint(text, unit);
+            cp932::AppendUtf8(text, unit);
     }
     if (pos < bytes.size())
         text += kReplacement;

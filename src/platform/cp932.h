@@ -56,6 +56,9 @@ std::string ReplaceSingleByteChar(std::string_view text, char from, char to);
 // Lowercases the ASCII letters that stand as single-byte characters.
 std::string FoldAsciiCase(std::string_view text);
 
+// Appends the UTF-8 bytes of the code point `cp`.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Bytes to UTF-8. Never fails: every byte or byte pair that does not decode
 // becomes U+FFFD.
 std::string ToUtf8(std::string_view cp932);
