@@ -4,16 +4,21 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QValidator>
 
 namespace kavel {
 
 ReadingFollower::ReadingFollower(QLineEdit& name, QLineEdit& reading, QObject* parent)
-    : QObject(parent), m_name(name), m_reading(reading), m_take(new QAction("↓", &reading))
+    : QObject(parent),
+      m_name(name),
+      m_reading(reading),
+      m_take(new QAction(reading.style()->standardIcon(QStyle::SP_ArrowDown), "↓", &reading))
 {
     m_take->setToolTip("ふりがなの候補を使う (↓)");
-    m_take->setVisible(false);
+    // Hidden once added: the box's button follows the changes of its action.
     m_reading.addAction(m_take, QLineEdit::TrailingPosition);
+    m_take->setVisible(false);
     m_name.installEventFilter(this);
     m_reading.installEventFilter(this);
     connect(&m_name, &QLineEdit::textEdited, this, &ReadingFollower::OnNameEdited);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace kavel {
 namespace {
@@ -186,6 +187,18 @@ TEST_F(ReadingBox, ASuggestionShowsGreyedAndIsStoredOnlyOnceTaken)
     Click(*sheet, id::user_sheet::kOkButton);
     EXPECT_EQ(LineOf("p1"), Record({"p1", "Taro!", "gw", "1", "A", "taro@example.jp", "http://taro.example.jp/", "35",
                                     "Tokyo", "03", "m", "", Sjis("たろう")}));
+
+    // The box's button takes it too, and shows only while there is one.
+    auto other = EditSheet("p2");
+    auto* button = Find<QLineEdit>(*other, kReadingEdit)->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
+    BasicPage(*other).SetSuggestedReading("はなこ");
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Reading(*other), "はなこ");
+    EXPECT_FALSE(button->isVisible());
+    Click(*other, id::user_sheet::kCancelButton);
 }
 
 }  // namespace
