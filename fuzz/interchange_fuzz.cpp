@@ -2,9 +2,10 @@
 // it either reads or refuses with ContactFormatError, nothing else; every
 // text it hands out is valid UTF-8, and only the memo page holds line breaks
 // (LF, never CR); writing what it read as vCard 3.0 or 4.0 and reading that
-// again gives the same contacts, field for field (extras, reading and company
-// aside: the book keeps them on the memo page; a contact without a name named
-// as its card names it), from a UTF-8 file.
+// again gives the same contacts, field for field (extras and company aside:
+// the book keeps them on the memo page; a contact without a name named as its
+// card names it; a reading with one blank between its family and given
+// name), from a UTF-8 file.
 
 #include "fuzz_support.h"
 
@@ -58,7 +59,6 @@ void CheckTexts(const ContactSource& source)
 Contact Comparable(Contact contact)
 {
     contact.extras.clear();
-    contact.reading.clear();
     contact.company.clear();
     if (TrimBlanks(contact.group) == kGoogleContactsLabel)
         contact.group.clear();
@@ -66,11 +66,13 @@ Contact Comparable(Contact contact)
 }
 
 // What a card gives back: the contact without its extras, named as its card
-// names it.
+// names it, its reading as the parts it was written in.
 Contact AsWritten(const Contact& contact)
 {
     Contact written = Comparable(contact);
     written.name = FormattedName(contact);
+    const NameParts reading = SplitReading(contact.reading);
+    written.reading = ComposeName(reading.family, reading.given);
     return written;
 }
 

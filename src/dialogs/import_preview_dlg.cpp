@@ -82,10 +82,10 @@ QGroupBox* NewSection(const QString& title, bool shown)
 const std::vector<ColumnUse>& OfferedUses()
 {
     static const std::vector<ColumnUse> uses = {
-        ContactField::Name,    ContactField::Group,     ContactField::Url,   ContactField::Mail,
-        ContactField::Sex,     ContactField::BloodType, ContactField::Age,   ContactField::Address,
-        ContactField::Phone,   ContactField::Memo1,     ContactField::Memo2, ContactField::MemoPage,
-        std::nullopt,
+        ContactField::Name,    ContactField::Reading,   ContactField::Group, ContactField::Url,
+        ContactField::Mail,    ContactField::Sex,       ContactField::BloodType, ContactField::Age,
+        ContactField::Address, ContactField::Phone,     ContactField::Memo1, ContactField::Memo2,
+        ContactField::MemoPage, std::nullopt,
     };
     return uses;
 }

@@ -9,11 +9,11 @@ namespace kavel {
 
 std::string DefaultFieldTitle(int field)
 {
-    static const std::array<std::string, 11> kTitles = {
+    static const std::array<std::string, 12> kTitles = {
         cp932::Literal("名前"),   cp932::Literal("グループ名"), cp932::Literal("URL"),
         cp932::Literal("メールアドレス"), cp932::Literal("性別"), cp932::Literal("血液型"),
         cp932::Literal("年齢"),   cp932::Literal("住所"),     cp932::Literal("電話"),
-        cp932::Literal("メモ１"), cp932::Literal("メモ２"),
+        cp932::Literal("メモ１"), cp932::Literal("メモ２"),   cp932::Literal("ふりがな"),
     };
     if (field < 1 || field > static_cast<int>(kTitles.size()))
         return {};

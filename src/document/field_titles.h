@@ -7,7 +7,11 @@ namespace kavel {
 
 class UserRecord;
 
-// The default caption of field number 1 to 11 (the [list] titleN settings),
+// The field that holds the reading of the name, shown only once the user
+// chooses it among the columns.
+inline constexpr int kReadingField = 12;
+
+// The default caption of field number 1 to 12 (the [list] titleN settings),
 // as CP932 bytes; empty for any other number.
 std::string DefaultFieldTitle(int field);
 

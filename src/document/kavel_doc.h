@@ -30,11 +30,6 @@
 
 namespace kavel {
 
-// Field numbers name a person's fields in the [list] titleN settings.
-inline constexpr int kFirstFieldNumber = 1;
-inline constexpr int kLastTitledFieldNumber = 11;
-inline constexpr int kLastFieldNumber = 12;
-
 class BookChange;
 
 // What the editor's memo and shortcut pages give with a person: each is

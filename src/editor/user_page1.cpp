@@ -2,6 +2,7 @@
 
 #include "document/kavel_doc.h"
 #include "document/user_record.h"
+#include "editor/reading_follower.h"
 #include "platform/cp932.h"
 #include "platform/gui/cp932_input.h"
 #include "platform/gui/dialogs.h"
@@ -31,8 +32,9 @@ struct TextControl {
     UserText field;
 };
 
-constexpr std::array<TextControl, 8> kTextControls = {{
+constexpr std::array<TextControl, 9> kTextControls = {{
     {kNameEdit, kNameLabel, UserText::Name},
+    {kReadingEdit, kReadingLabel, UserText::Reading},
     {kAgeEdit, kAgeLabel, UserText::Age},
     {kMailEdit, kMailLabel, UserText::Mail},
     {kUrlEdit, kUrlLabel, UserText::Url},
@@ -92,6 +94,8 @@ void CUserPage1::CreateControls()
         if (text.field == UserText::Age)
             addRow(kBloodTypeLabel, NewComboBox(kBloodTypeBox));
     }
+    m_readingFollower = new ReadingFollower(*Edit(kNameEdit), *Edit(kReadingEdit), this);
+    connect(m_readingFollower, &ReadingFollower::suggestionWanted, this, &CUserPage1::readingSuggestionWanted);
     for (const int box : {kGroupBox, kBloodTypeBox}) {
         connect(Combo(box)->lineEdit(), &QLineEdit::textEdited, this, &CUserPage1::OnFieldChanged);
         connect(Combo(box), &QComboBox::activated, this, &CUserPage1::OnFieldChanged);
@@ -140,6 +144,7 @@ void CUserPage1::OnInitDialog()
         ShowPerson(*person);
         m_sheet.m_strCode = person->code();
     }
+    m_readingFollower->Restart();
     BuildLabels();
 }
 
@@ -210,6 +215,7 @@ void CUserPage1::ResetForm()
         SetField(text.control, "");
     SetField(kBloodTypeBox, cp932::Literal(kBloodTypes[0]));
     Radio(kUnknownSexButton)->setChecked(true);
+    m_readingFollower->Restart();
     Edit(kTextControls[0].control)->setFocus();
 }
 
@@ -222,6 +228,11 @@ void CUserPage1::SaveActivePage()
 void CUserPage1::OnFieldChanged()
 {
     SetModified(true);
+}
+
+void CUserPage1::SetSuggestedReading(const QString& reading)
+{
+    m_readingFollower->SetSuggestion(reading);
 }
 
 void CUserPage1::SetField(int control, std::string_view bytes)

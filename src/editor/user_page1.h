@@ -1,8 +1,8 @@
 #pragma once
 
-// The basic page of the user editor (dialog 148): name, group, age, blood
-// type, sex, mail address, URL, postal address, telephone number and the two
-// memo lines. Opening it sets the sheet's code; applying it adds the person
+// The basic page of the user editor (dialog 148): name and its reading,
+// group, age, blood type, sex, mail address, URL, postal address, telephone
+// number and the two memo lines. Opening it sets the sheet's code; applying it adds the person
 // (add mode) or stores the edited one, with the other pages' memo and
 // shortcuts, as one change of the book.
 
@@ -20,6 +20,7 @@ class QRadioButton;
 
 namespace kavel {
 
+class ReadingFollower;
 class UserRecord;
 
 class CUserPage1 : public UserSheetPage {
@@ -36,6 +37,15 @@ public:
     // Remembers the page showing as [user] page.
     void SaveActivePage();
     void OnFieldChanged();
+
+public slots:
+    // Shows `reading` greyed in the empty reading box as what the name
+    // probably reads; it is stored only once the user takes it.
+    void SetSuggestedReading(const QString& reading);
+
+signals:
+    // The user changed the name and the reading box is empty.
+    void readingSuggestionWanted(const QString& name);
 
 private:
     void CreateControls();
@@ -54,6 +64,7 @@ private:
     QRadioButton* Radio(int control) const;
 
     bool m_bAddMode;
+    ReadingFollower* m_readingFollower = nullptr;
     std::optional<PersonId> m_pUser;
     std::map<int, ShownBytes> m_shown;
 };

@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::string_view kSection = "csvmap";
 
-constexpr std::array<std::pair<char, ContactField>, 12> kLetters = {{
+constexpr std::array<std::pair<char, ContactField>, 13> kLetters = {{
     {'n', ContactField::Name},
+    {'y', ContactField::Reading},
     {'r', ContactField::Group},
     {'u', ContactField::Url},
     {'m', ContactField::Mail},

@@ -35,9 +35,9 @@ std::optional<int> ColumnOf(ContactField field)
     case ContactField::Phone: return 9;
     case ContactField::Memo1: return 10;
     case ContactField::Memo2: return 11;
+    case ContactField::Reading: return kReadingField;
     case ContactField::MemoPage:
-    case ContactField::Code:
-    case ContactField::Reading: return std::nullopt;
+    case ContactField::Code: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -97,8 +97,7 @@ std::string EncodeWithMarks(std::string_view utf8, bool& whole)
     return bytes;
 }
 
-// The labels of the texts a contact has that the book keeps on the memo page.
-constexpr std::string_view kReadingLabel = "読み：";
+// The label of the company, which the book keeps on the memo page.
 constexpr std::string_view kCompanyLabel = "会社：";
 
 // The name a contact is listed by: its own, else its company's, else its
@@ -154,6 +153,7 @@ Contact ContactOfPerson(const UserRecord& person, std::string_view groupName, st
     contact.age = decode(person.age());
     contact.memo1 = decode(person.memo1());
     contact.memo2 = decode(person.memo2());
+    contact.reading = decode(person.reading());
     contact.memoPage = LfLines(decode(memo));
     contact.sex = person.sex() == 1 ? ContactSex::Male : person.sex() == 2 ? ContactSex::Female : ContactSex::Unknown;
     if (!person.groupCode().empty())
@@ -190,6 +190,7 @@ ImportedPerson PersonOfContact(const Contact& contact)
         texts[static_cast<std::size_t>(text)] = fit(field, RecordSafeText(encode(field, utf8)), kMaxFieldBytes);
     };
     set(UserText::Name, ContactField::Name, ListedName(contact));
+    set(UserText::Reading, ContactField::Reading, contact.reading);
     set(UserText::BloodType, ContactField::BloodType, contact.bloodType);
     set(UserText::Mail, ContactField::Mail, contact.mail);
     set(UserText::Url, ContactField::Url, contact.url);
@@ -211,8 +212,6 @@ ImportedPerson PersonOfContact(const Contact& contact)
             memo += '\n';
         memo += encode(field, line);
     };
-    if (!contact.reading.empty())
-        addLine(ContactField::Reading, std::string(kReadingLabel) + contact.reading);
     if (!contact.company.empty())
         addLine(ContactField::MemoPage, std::string(kCompanyLabel) + contact.company);
     for (const auto& [label, value] : contact.extras)
@@ -259,7 +258,7 @@ std::vector<interchange::KavelColumnTitle> KavelColumnTitles()
     for (const ContactField field :
          {ContactField::Name, ContactField::Group, ContactField::Url, ContactField::Mail, ContactField::Sex,
           ContactField::BloodType, ContactField::Age, ContactField::Address, ContactField::Phone,
-          ContactField::Memo1, ContactField::Memo2}) {
+          ContactField::Memo1, ContactField::Memo2, ContactField::Reading}) {
         const int column = *ColumnOf(field);
         const std::string shown = cp932::ToUtf8(FieldLabel(column));
         const std::string standard = cp932::ToUtf8(DefaultFieldTitle(column));
@@ -274,8 +273,6 @@ std::string FieldDisplayName(ContactField field)
 {
     if (const std::optional<int> column = ColumnOf(field))
         return cp932::ToUtf8(FieldLabel(*column));
-    if (field == ContactField::Reading)
-        return "メモページ（読み）";
     return field == ContactField::MemoPage ? "メモページ" : "コード";
 }
 

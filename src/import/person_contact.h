@@ -49,9 +49,9 @@ struct ImportedPerson {
 };
 
 // A contact without a name is named after its company, else after its mail
-// address. The memo page holds the contact's memo page, then its reading
-// ("読み：…"), its company ("会社：…") and its extras ("label: value"), a line
-// each.
+// address; its reading is the person's. The memo page holds the contact's
+// memo page, then its company ("会社：…") and its extras ("label: value"), a
+// line each.
 ImportedPerson PersonOfContact(const interchange::Contact& contact);
 
 // A text the record file can hold as one field: every single-byte comma
@@ -70,7 +70,7 @@ std::string MemoSafeText(std::string_view cp932);
 std::vector<interchange::KavelColumnTitle> KavelColumnTitles();
 
 // The Japanese name of a field in the book: the column's title for those the
-// list shows, "メモページ", "メモページ（読み）" and "コード" otherwise. UTF-8.
+// list can show, "メモページ" and "コード" otherwise. UTF-8.
 std::string FieldDisplayName(interchange::ContactField field);
 
 }  // namespace kavel

@@ -46,8 +46,7 @@ struct Contact {
     std::string group{};  // the name of the group (vCard CATEGORIES)
     std::string code{};   // written as UID; an import gives every person a new one
     // The reading of the name (ふりがな), family name first, as the file
-    // spells it. The book has no field for it yet: the import writes it on
-    // the memo page.
+    // spells it.
     std::string reading{};
     // The company or organisation, on the memo page after an import, and the
     // name of a contact that has none.

@@ -117,10 +117,10 @@ std::string NameInItsOrder(std::string_view family, std::string_view given, std:
     return JoinNonEmpty({std::string(given), std::string(middle), std::string(family)}, " ");
 }
 
-NameParts SplitName(std::string_view name)
+namespace {
+
+NameParts SplitNameInOrder(std::string_view name, bool familyFirst)
 {
-    name = TrimNameBlanks(name);
-    const bool familyFirst = HasEastAsianCharacters(name);
     const Blank blank = familyFirst ? FirstBlank(name) : LastBlank(name);
     if (blank.at == std::string_view::npos)
         return {std::string(name), {}};
@@ -129,6 +129,19 @@ NameParts SplitName(std::string_view name)
     if (familyFirst)
         return {std::string(before), std::string(after)};
     return {std::string(after), std::string(before)};
+}
+
+}  // namespace
+
+NameParts SplitName(std::string_view name)
+{
+    name = TrimNameBlanks(name);
+    return SplitNameInOrder(name, HasEastAsianCharacters(name));
+}
+
+NameParts SplitReading(std::string_view reading)
+{
+    return SplitNameInOrder(TrimNameBlanks(reading), true);
 }
 
 std::string* FieldText(Contact& contact, ContactField field)

@@ -36,6 +36,10 @@ struct NameParts {
 };
 NameParts SplitName(std::string_view name);
 
+// The family and given name of a reading, which is written family name
+// first whatever its script ("yamada taro" too): split at its first blank.
+NameParts SplitReading(std::string_view reading);
+
 // The text of `field` in `contact`; null for the sex, which is no text.
 std::string* FieldText(Contact& contact, ContactField field);
 

@@ -15,6 +15,7 @@ constexpr std::string_view kGoogleSeparator = ":::";
 enum class Role : std::uint8_t {
     Display, Given, Middle, Family, Company, Mail, Phone, Url,
     Street, City, Region, PostalCode, Country, Notes, Group, Sex,
+    GivenReading, FamilyReading,
 };
 
 struct RoleTitle {
@@ -51,6 +52,10 @@ const std::vector<RoleTitle> kOutlookEnglish = {
     {"Home City", Role::City},          {"Home State", Role::Region},           {"Home Postal Code", Role::PostalCode},
     {"Home Country/Region", Role::Country}, {"Web Page", Role::Url},            {"Notes", Role::Notes},
     {"Categories", Role::Group},        {"Gender", Role::Sex},
+    // The readings, as Outlook.com and the versions of Outlook spell them.
+    {"Given Yomi", Role::GivenReading},      {"Surname Yomi", Role::FamilyReading},
+    {"First Name Yomi", Role::GivenReading}, {"Last Name Yomi", Role::FamilyReading},
+    {"Yomi First Name", Role::GivenReading}, {"Yomi Last Name", Role::FamilyReading},
 };
 
 const std::vector<RoleTitle> kOutlookJapanese = {
@@ -61,6 +66,10 @@ const std::vector<RoleTitle> kOutlookJapanese = {
     {"市町村 (自宅)", Role::City},      {"都道府県 (自宅)", Role::Region},      {"郵便番号 (自宅)", Role::PostalCode},
     {"国/地域 (自宅)", Role::Country},  {"Web ページ", Role::Url},              {"メモ", Role::Notes},
     {"分類", Role::Group},              {"性別", Role::Sex},
+    {"フリガナ (名)", Role::GivenReading},  {"フリガナ (姓)", Role::FamilyReading},
+    {"ふりがな (名)", Role::GivenReading},  {"ふりがな (姓)", Role::FamilyReading},
+    {"名 (フリガナ)", Role::GivenReading},  {"姓 (フリガナ)", Role::FamilyReading},
+    {"名 (ふりがな)", Role::GivenReading},  {"姓 (ふりがな)", Role::FamilyReading},
 };
 
 ContactField FieldOfRole(Role role)
@@ -82,6 +91,8 @@ ContactField FieldOfRole(Role role)
     case Role::Notes: return ContactField::MemoPage;
     case Role::Group: return ContactField::Group;
     case Role::Sex: return ContactField::Sex;
+    case Role::GivenReading:
+    case Role::FamilyReading: return ContactField::Reading;
     }
     return ContactField::MemoPage;
 }
@@ -134,6 +145,7 @@ CsvLayout RoleLayout(SourceFormat format, const std::vector<RoleTitle>& titles, 
         contact.name = first(Role::Display);
         if (contact.name.empty())
             contact.name = NameInItsOrder(first(Role::Family), first(Role::Given), first(Role::Middle));
+        contact.reading = ComposeName(first(Role::FamilyReading), first(Role::GivenReading));
         contact.mail = first(Role::Mail);
         for (const RoleColumn& column : read) {
             if (column.role != Role::Phone)
@@ -230,6 +242,13 @@ CsvLayout GoogleLayout(const std::set<std::string>& header)
         {"Last Name", ContactField::Name},
         {"First Name", ContactField::Name},
         {"Middle Name", ContactField::Name},
+        {"Yomi Name", ContactField::Reading},
+        {"Family Name Yomi", ContactField::Reading},
+        {"Given Name Yomi", ContactField::Reading},
+        {"Additional Name Yomi", ContactField::Reading},
+        {"Phonetic Last Name", ContactField::Reading},
+        {"Phonetic First Name", ContactField::Reading},
+        {"Phonetic Middle Name", ContactField::Reading},
         {"E-mail 1 - Value", ContactField::Mail},
         {"Phone 1 - Value", ContactField::Phone},
         {"Address 1 - Formatted", ContactField::Address},
@@ -251,6 +270,15 @@ CsvLayout GoogleLayout(const std::set<std::string>& header)
             contact.name = NameInItsOrder(cells.Get("Family Name"), cells.Get("Given Name"), cells.Get("Additional Name"));
         if (contact.name.empty())
             contact.name = NameInItsOrder(cells.Get("Last Name"), cells.Get("First Name"), cells.Get("Middle Name"));
+        // The older layout's readings, then the current one's, family name
+        // first as Japanese readings are written.
+        contact.reading = cells.Get("Yomi Name");
+        if (contact.reading.empty())
+            contact.reading = ComposeName(cells.Get("Family Name Yomi"), cells.Get("Given Name Yomi"),
+                                          cells.Get("Additional Name Yomi"));
+        if (contact.reading.empty())
+            contact.reading = ComposeName(cells.Get("Phonetic Last Name"), cells.Get("Phonetic First Name"),
+                                          cells.Get("Phonetic Middle Name"));
         contact.mail = FirstOfMany(cells, "E-mail 1 - Value", contact);
         contact.phone = FirstOfMany(cells, "Phone 1 - Value", contact);
         contact.url = FirstOfMany(cells, "Website 1 - Value", contact);

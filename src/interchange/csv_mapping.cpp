@@ -35,7 +35,10 @@ constexpr std::array kTitleGuesses = {
     TitleGuess{"sex", ContactField::Sex},            TitleGuess{"gender", ContactField::Sex},
     TitleGuess{"性別", ContactField::Sex},           TitleGuess{"age", ContactField::Age},
     TitleGuess{"年齢", ContactField::Age},           TitleGuess{"bloodtype", ContactField::BloodType},
-    TitleGuess{"血液型", ContactField::BloodType},
+    TitleGuess{"血液型", ContactField::BloodType},   TitleGuess{"ふりがな", ContactField::Reading},
+    TitleGuess{"フリガナ", ContactField::Reading},   TitleGuess{"よみがな", ContactField::Reading},
+    TitleGuess{"読み", ContactField::Reading},       TitleGuess{"よみ", ContactField::Reading},
+    TitleGuess{"furigana", ContactField::Reading},   TitleGuess{"yomi", ContactField::Reading},
 };
 
 bool IsMail(std::string_view cell)
@@ -111,8 +114,10 @@ std::vector<ColumnUse> GuessColumnUses(const std::vector<std::string>& titles, c
         else if (!named && !cell.empty() && titles[column].starts_with("列"))
             use = ContactField::Name;
         named = named || use == ContactField::Name;
-        // One column a field, but for the name and the address, which may come in parts.
-        if (use != ContactField::Name && use != ContactField::Address && use != ContactField::MemoPage
+        // One column a field, but for the name, its reading and the address,
+        // which may come in parts.
+        if (use != ContactField::Name && use != ContactField::Reading && use != ContactField::Address
+            && use != ContactField::MemoPage
             && std::find(uses.begin(), uses.end(), use) != uses.end())
             use = ContactField::MemoPage;
         uses.push_back(use);
@@ -153,6 +158,9 @@ void FillByUses(const CsvColumns& columns, const CsvRow& row, Contact& contact)
         switch (*use) {
         case ContactField::Name:
             contact.name = JoinNonEmpty({contact.name, cell}, " ");
+            break;
+        case ContactField::Reading:
+            contact.reading = JoinNonEmpty({contact.reading, cell}, " ");
             break;
         case ContactField::Address:
             contact.address = JoinNonEmpty({contact.address, cell}, " ");

@@ -25,10 +25,10 @@ std::vector<ColumnUse> GuessColumnUses(const std::vector<std::string>& titles, c
 // The key that names a header (or, without one, the number of columns).
 std::string HeaderKey(const std::vector<std::string>& titles, bool header);
 
-// `row` read by `columns`. Several columns for the name or the address are
-// joined with a blank; for any other field the first with a value fills it
-// and the others become extras, as do the cells of memo-page columns and
-// those past the last column (labelled "列<n>").
+// `row` read by `columns`. Several columns for the name, its reading or the
+// address are joined with a blank; for any other field the first with a
+// value fills it and the others become extras, as do the cells of memo-page
+// columns and those past the last column (labelled "列<n>").
 void FillByUses(const CsvColumns& columns, const CsvRow& row, Contact& contact);
 
 }  // namespace kavel::interchange

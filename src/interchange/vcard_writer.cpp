@@ -105,9 +105,25 @@ void WriteName(CardWriter& card, const Contact& contact, VCardVersion version)
 {
     card.Start("FN:").Escaped(FormattedName(contact)).End();
     const NameParts parts = SplitName(contact.name);
-    // 3.0 requires N even when it is empty; 4.0 leaves it out then.
-    if (version == VCardVersion::V30 || !parts.family.empty() || !parts.given.empty())
-        card.Start("N:").Component(parts.family).Raw(";").Component(parts.given).Raw(";;;").End();
+    const NameParts reading = SplitReading(contact.reading);
+    // SORT-AS lists its parts with commas: a reading that holds one goes
+    // only as X-PHONETIC-*, which keeps it whole.
+    const bool sortAs = version == VCardVersion::V40 && !reading.family.empty()
+                        && contact.reading.find(',') == std::string::npos;
+    // 3.0 requires N even when it is empty; 4.0 leaves it out then, unless
+    // it carries the reading.
+    if (version == VCardVersion::V30 || !parts.family.empty() || !parts.given.empty() || sortAs) {
+        card.Start("N");
+        if (sortAs) {
+            card.Raw(";SORT-AS=\"").ParamValue(reading.family);
+            if (!reading.given.empty())
+                card.Raw(",").ParamValue(reading.given);
+            card.Raw("\"");
+        }
+        card.Raw(":").Component(parts.family).Raw(";").Component(parts.given).Raw(";;;").End();
+    }
+    card.Text("X-PHONETIC-LAST-NAME", reading.family);
+    card.Text("X-PHONETIC-FIRST-NAME", reading.given);
 }
 
 void WriteAddress(CardWriter& card, std::string_view address, VCardVersion version)

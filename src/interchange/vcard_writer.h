@@ -7,7 +7,11 @@
 // A card holds, in this order and each only when its field is not empty:
 //   FN (always: the name, or for a contact without one its mail address or
 //   its company), N (always in 3.0, which requires it: family;given;;; as
-//   SplitName finds them), EMAIL, URL, TEL, the address (3.0:
+//   SplitName finds them; in 4.0 with the reading's parts as SORT-AS when
+//   they hold no comma), X-PHONETIC-LAST-NAME and X-PHONETIC-FIRST-NAME (the
+//   reading as SplitReading splits it, which Android and iOS read in either
+//   version; 3.0's SORT-STRING is left out, iOS does not read it), EMAIL,
+//   URL, TEL, the address (3.0:
 //   ADR:;;<address>;;;;, 4.0: ADR;LABEL="<address>":;;<address>;;;; — the
 //   whole address as the street), NOTE (memo 1, memo 2 and the memo page in
 //   the form vcard_text.h describes), CATEGORIES (the group), the sex when it

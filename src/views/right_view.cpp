@@ -169,7 +169,7 @@ void CRightView::SaveColumnWidths()
 {
     const auto& columns = m_model->columns();
     std::vector<ColumnWidth> widths;
-    for (std::size_t c = 0; c < columns.size() && c < static_cast<std::size_t>(kMaxSavedTitle); ++c)
+    for (std::size_t c = 0; c < columns.size(); ++c)
         widths.push_back({columns[c].title, horizontalHeader()->sectionSize(static_cast<int>(c))});
     kavel::SaveColumnWidths(widths);
 }

@@ -41,12 +41,18 @@ ColumnEntry ReadEntry(int field)
     return entry;
 }
 
+// The reading's entry as ReadEntry offers it without a stored value.
+bool IsUntouchedReading(const ColumnEntry& entry, bool lastRow)
+{
+    return entry.field == kReadingField && !entry.shown && entry.text == DefaultFieldTitle(kReadingField) && lastRow;
+}
+
 }  // namespace
 
 std::vector<ColumnEntry> ReadColumnEntries()
 {
     std::vector<ColumnEntry> entries;
-    for (int field = 1; field <= kMaxSavedTitle; ++field)
+    for (int field = 1; field <= kMaxListedTitle; ++field)
         entries.push_back(ReadEntry(field));
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ColumnEntry& a, const ColumnEntry& b) { return a.position < b.position; });
@@ -59,8 +65,10 @@ void WriteColumnEntries(const std::vector<ColumnEntry>& rows)
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const ColumnEntry& entry = rows[row];
         std::string key = TitleKey(entry.field);
-        const ColumnSetting stored =
-            ColumnSetting::Parse(ProfileReadString(kSettingsFile, "list", key, ""));
+        const std::string storedValue = ProfileReadString(kSettingsFile, "list", key, "");
+        if (storedValue.empty() && IsUntouchedReading(entry, row + 1 == rows.size()))
+            continue;
+        const ColumnSetting stored = ColumnSetting::Parse(storedValue);
         const ColumnSetting written{entry.text, std::to_string(row), entry.shown ? "1" : "0", stored.width};
         values.emplace_back(std::move(key), written.Compose());
     }

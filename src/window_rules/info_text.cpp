@@ -49,7 +49,9 @@ std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person)
     if (groupName.empty())
         groupName = kEverybody;
     std::string text = kHeading;
-    for (int field = 1; field <= 11; ++field)
+    // The reading right under the name it reads.
+    constexpr int kNameField = 1;
+    for (const int field : {kNameField, kReadingField, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
         AppendLabelled(text, field, FieldText(person, field, groupName));
 
     const std::string& memo = doc.Memo(person.code());

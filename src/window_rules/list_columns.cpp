@@ -73,7 +73,7 @@ void SaveColumnWidths(std::span<const ColumnWidth> widths)
     keys.reserve(widths.size());
     values.reserve(widths.size());
     for (const ColumnWidth& column : widths) {
-        for (int number = 1; number <= kMaxSavedTitle; ++number) {
+        for (int number = 1; number <= kMaxListedTitle; ++number) {
             const std::string value = ReadTitle(number);
             // A missing key has no title, even when the header is empty.
             if (value.empty())

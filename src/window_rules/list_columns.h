@@ -11,8 +11,7 @@
 
 namespace kavel {
 
-inline constexpr int kMaxListedTitle = 12;  // title1 .. title12 are read
-inline constexpr int kMaxSavedTitle = 11;   // title1 .. title11 are written
+inline constexpr int kMaxListedTitle = 12;  // title1 .. title12
 
 // One titleN value cut into its four fields, as written.
 struct ColumnSetting {
@@ -42,12 +41,12 @@ struct ColumnWidth {
     int width = 0;
 };
 
-// Writes each width into the first titleN (1 to 11) whose title is its
+// Writes each width into the first titleN (1 to 12) whose title is its
 // column's title, all in one replacement of the file; nothing for a title no
 // entry has. Raises FileError when the file could not be written.
 void SaveColumnWidths(std::span<const ColumnWidth> widths);
 
-// The label of field N (1 to 11): the title of [list] titleN, or the field's
+// The label of field N (1 to 12): the title of [list] titleN, or the field's
 // default title when the key is missing.
 std::string FieldLabel(int field);
 

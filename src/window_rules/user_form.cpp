@@ -20,7 +20,7 @@ struct LabelSlot {
 
 namespace controls = id::basic_page;
 
-constexpr std::array<LabelSlot, 11> kLabelSlots = {{
+constexpr std::array<LabelSlot, 12> kLabelSlots = {{
     {1, controls::kNameLabel, 'H', 14},
     {2, controls::kGroupLabel, 'G', 10},
     {3, controls::kUrlLabel, 'P', 14},
@@ -32,6 +32,7 @@ constexpr std::array<LabelSlot, 11> kLabelSlots = {{
     {9, controls::kPhoneLabel, 'T', 14},
     {10, controls::kMemo1Label, 'D', 14},
     {11, controls::kMemo2Label, 'E', 14},
+    {12, controls::kReadingLabel, 'Y', 14},
 }};
 
 }  // namespace
@@ -81,7 +82,7 @@ std::vector<FormLabel> BuildLabels()
 bool IsBlankPerson(const UserRecord& person, const PersonPages& pages)
 {
     static const std::string kUnknown = cp932::Literal("不明");
-    for (const UserText field : {UserText::Name, UserText::Age, UserText::Mail, UserText::Url, UserText::Address,
+    for (const UserText field : {UserText::Name, UserText::Reading, UserText::Age, UserText::Mail, UserText::Url, UserText::Address,
                                  UserText::Phone, UserText::Memo1, UserText::Memo2})
         if (!person.text(field).empty())
             return false;

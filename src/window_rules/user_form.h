@@ -37,7 +37,7 @@ struct FormLabel {
     std::string text;  // CP932
 };
 
-// The labels of the eleven titled fields, from [list] titleN of kavel.ini
+// The labels of the twelve titled fields, from [list] titleN of kavel.ini
 // (the field's default title when the key is missing).
 std::vector<FormLabel> BuildLabels();
 
@@ -68,6 +68,8 @@ inline constexpr int kPhoneLabel = 1038;
 inline constexpr int kMemo1Label = 1039;
 inline constexpr int kMemo2Label = 1040;
 inline constexpr int kSexBox = 1041;  // its title is the sex field's label
+inline constexpr int kReadingEdit = 1042;
+inline constexpr int kReadingLabel = 1043;
 }  // namespace id::basic_page
 
 // True for what an untouched add sheet holds: no text typed, blood type and

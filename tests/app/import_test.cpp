@@ -123,6 +123,17 @@ protected:
         return contact;
     }
 
+    // The sample people, Taro and Jiro with a reading.
+    static std::string PeopleWithReadings()
+    {
+        std::string people = test::kSamplePeople;
+        for (const auto& [code, reading] : {std::pair{"\"p1\"", "たろう"}, std::pair{"\"p3\"", "じろう"}}) {
+            const std::size_t end = people.find("\r\n", people.find(code));
+            people.insert(end, "\"" + Sjis(reading) + "\",");
+        }
+        return people;
+    }
+
     // The people of the book in file order.
     std::vector<Contact> People() const
     {
@@ -261,7 +272,7 @@ TEST_F(ContactImport, ThePreviewTellsOfDamagedCardsPicturesAndReadings)
         QStringList rows;
         for (int row = 0; row < mappings->rowCount(); ++row)
             rows << mappings->item(row, 0)->text() + "=" + mappings->item(row, 1)->text();
-        EXPECT_TRUE(rows.contains("X-PHONETIC-LAST-NAME=メモページ（読み）")) << rows.join(" ").toStdString();
+        EXPECT_TRUE(rows.contains("X-PHONETIC-LAST-NAME=ふりがな")) << rows.join(" ").toStdString();
         EXPECT_TRUE(rows.contains("ORG=メモページに追記")) << rows.join(" ").toStdString();
         EXPECT_EQ(rows.back(), "PHOTO=（取り込みません）");
         Press(preview, QDialogButtonBox::Ok);
@@ -272,8 +283,8 @@ TEST_F(ContactImport, ThePreviewTellsOfDamagedCardsPicturesAndReadings)
     ASSERT_EQ(people.size(), 3u);
     EXPECT_EQ(people[0].name, "高橋 一郎");
     EXPECT_EQ(people[0].phone, "090-2222-3333");
-    EXPECT_EQ(people[0].memoPage,
-              "週末は釣りに出かけることが多い。\n連絡は平日の夜に携帯へ。\n読み：タカハシ イチロウ\nTEL (HOME): 03-2222-3333");
+    EXPECT_EQ(people[0].reading, "タカハシ イチロウ");
+    EXPECT_EQ(people[0].memoPage, "週末は釣りに出かけることが多い。\n連絡は平日の夜に携帯へ。\nTEL (HOME): 03-2222-3333");
     EXPECT_EQ(people[1].name, "株式会社サンプル食品");
     EXPECT_EQ(people[1].memoPage, "会社：株式会社サンプル食品");
     EXPECT_EQ(people[2].name, "Cut");
@@ -320,10 +331,11 @@ TEST_F(ContactImport, AGroupAsVCardComesBackFieldForField)
     const std::pair<QString, std::string> versions[] = {{"", "3.0"}, {"vCard 4.0 (*.vcf)", "4.0"}};
     for (const auto& [filter, version] : versions) {
         WriteMemos();
-        Open();
+        Open(test::kSampleSettings, PeopleWithReadings());
         SelectGroup("work");
         const std::vector<Contact> shown = Shown();
         ASSERT_EQ(shown.size(), 2u);
+        EXPECT_FALSE(shown[0].reading.empty() || shown[1].reading.empty());
         dialogs.nextPaths = {QString::fromStdString(Path("work.VCF"))};
         if (!filter.isEmpty())
             dialogs.nextFilters = {filter};
@@ -344,8 +356,10 @@ TEST_F(ContactImport, EverybodyAsCsvComesBackFieldForField)
     std::string settings = test::kSampleSettings;
     for (const char* hidden : {"4,0,100", "3,0,100", "2,0,100"})
         settings.replace(settings.find(hidden), 7, std::string(hidden).replace(2, 1, "1"));
+    settings.insert(settings.find("click=0"), "title12=" + Sjis("ふりがな") + ",11,1,100\r\n");
     WriteMemos();
-    Open(settings);
+    Open(settings, PeopleWithReadings());
+    ASSERT_EQ(Headers().back(), Sjis("ふりがな"));
     std::vector<Contact> everybody = Shown();
     for (Contact& person : everybody)
         person.memoPage.clear();  // a CSV file has no memo pages

@@ -93,7 +93,7 @@ TEST_F(DisplayColumnsDialog, FirstOpeningAfterTheFirstStart)
     RunFirstRunSetup();
     Open(Read("kavel.ini"));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"名前", "グループ名", "性別", "メールアドレス", "URL", "年齢", "血液型",
-                                                "住所", "電話", "メモ１", "メモ２"}));
+                                                "住所", "電話", "メモ１", "メモ２", "ふりがな"}));
     EXPECT_EQ(CheckedRows(), (std::vector<int>{0, 1, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit)->text(), "名前");
     EXPECT_FALSE(Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit)->isEnabled());
@@ -181,6 +181,20 @@ TEST_F(DisplayColumnsDialog, RenamingCoversOnlyTheFreeTitlesAndTurnsCommasFullWi
     EXPECT_EQ(Title(1), Sjis("名前") + ",0,1,50");
     EXPECT_EQ(Title(9), Sjis("a，b") + ",1,1,60");
     EXPECT_EQ(Title(2), Sjis("グループ名") + ",2,0,");
+}
+
+TEST_F(DisplayColumnsDialog, TheReadingIsShownAndRenamedLikeTheFreeTitles)
+{
+    Open();
+    SelectRow(11);
+    auto* title = Find<QLineEdit>(*dialog, CDisplayColumnsDlg::kTitleEdit);
+    EXPECT_EQ(title->text(), "ふりがな");
+    EXPECT_TRUE(title->isEnabled());
+    QTest::keyClick(list, Qt::Key_Space);
+    title->selectAll();
+    QTest::keyClicks(title, "Yomi");
+    Click(*dialog, CDisplayColumnsDlg::kOkButton);
+    EXPECT_EQ(Read("kavel.ini"), std::string(kSettings) + "title12=Yomi,11,1,\r\n");
 }
 
 TEST_F(DisplayColumnsDialog, CancelWritesNothing)

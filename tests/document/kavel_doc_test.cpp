@@ -193,8 +193,9 @@ TEST_F(KavelDoc, DefaultTitles)
     EXPECT_EQ(CKavelDoc::GetDefaultTitle(1), Sjis("名前"));
     EXPECT_EQ(CKavelDoc::GetDefaultTitle(4), Sjis("メールアドレス"));
     EXPECT_EQ(CKavelDoc::GetDefaultTitle(11), Sjis("メモ２"));
+    EXPECT_EQ(CKavelDoc::GetDefaultTitle(12), Sjis("ふりがな"));
     EXPECT_EQ(CKavelDoc::GetDefaultTitle(0), "");
-    EXPECT_EQ(CKavelDoc::GetDefaultTitle(12), "");
+    EXPECT_EQ(CKavelDoc::GetDefaultTitle(13), "");
 }
 
 TEST_F(KavelDoc, DeletionRemovesExactlyThePersonNamedEvenAmongTwins)

@@ -130,28 +130,27 @@ TEST(PersonOfContact, AContactWithoutANameIsNamedAfterItsCompanyOrMail)
         EXPECT_EQ(PersonOfContact(c.contact).record.name(), c.name) << c.contact.mail;
 }
 
-TEST(PersonOfContact, KeepsTheReadingAndTheCompanyOnTheMemoPage)
+TEST(PersonOfContact, TakesTheReadingAsThePersonsAndKeepsTheCompanyOnTheMemoPage)
 {
     const Contact contact{.name = "山田 太郎",
                           .memoPage = "memo",
-                          .reading = "やまだ 😀",
+                          .reading = "やまだ, 😀",
                           .company = "サンプル",
                           .extras = {{"BDAY", "1980-04-01"}}};
     const ImportedPerson person = PersonOfContact(contact);
-    EXPECT_EQ(person.memoText, Sjis("memo\r\n読み：やまだ 〓\r\n会社：サンプル\r\nBDAY: 1980-04-01"));
+    EXPECT_EQ(person.record.reading(), Sjis("やまだ， 〓"));
+    EXPECT_EQ(person.memoText, Sjis("memo\r\n会社：サンプル\r\nBDAY: 1980-04-01"));
     ASSERT_EQ(person.unheld.size(), 1u);
     EXPECT_EQ(person.unheld[0].field, ContactField::Reading);
-    EXPECT_EQ(person.unheld[0].text, "読み：やまだ 😀");
-    EXPECT_EQ(FieldDisplayName(ContactField::Reading), "メモページ（読み）");
-
-    EXPECT_EQ(PersonOfContact({.reading = "よみ"}).memoText, Sjis("読み：よみ"));
+    EXPECT_EQ(person.unheld[0].text, "やまだ, 😀");
+    EXPECT_EQ(FieldDisplayName(ContactField::Reading), "ふりがな");
 }
 
 TEST(ContactOfPerson, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)
 {
     const std::string undecodable = "\x85\x40";  // a character of no CP932 row
     UserRecord person({"c1", Sjis("山田") + undecodable, "g1", "AB", "y@example.jp", "http://y.example.jp/",
-                       "30", "tokyo" + undecodable, "03", "m1", "m2", ""},
+                       "30", "tokyo" + undecodable, "03", "m1", "m2", Sjis("やまだ")},
                       1);
     int undecoded = 0;
     const Contact contact = ContactOfPerson(person, Sjis("友人"), Sjis("一行目\r\n二行目"), undecoded);
@@ -164,12 +163,14 @@ TEST(ContactOfPerson, TakesEveryFieldAndLeavesOutWhatDoesNotDecode)
     EXPECT_EQ(contact.code, "c1");
     EXPECT_EQ(contact.bloodType, "AB");
     EXPECT_EQ(contact.memo2, "m2");
+    EXPECT_EQ(contact.reading, "やまだ");
 
     // Back as a person, it is the same but for the code.
     const ImportedPerson back = PersonOfContact(contact);
     EXPECT_TRUE(back.unheld.empty());
     EXPECT_EQ(back.record.name(), Sjis("山田"));
     EXPECT_EQ(back.record.url(), person.url());
+    EXPECT_EQ(back.record.reading(), person.reading());
     EXPECT_EQ(back.groupName, Sjis("友人"));
     EXPECT_EQ(back.memoText, Sjis("一行目\r\n二行目"));
 }

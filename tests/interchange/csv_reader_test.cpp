@@ -13,7 +13,8 @@ const std::vector<KavelColumnTitle> kKavelTitles = {
     {"名前", ContactField::Name},          {"グループ名", ContactField::Group}, {"URL", ContactField::Url},
     {"メールアドレス", ContactField::Mail}, {"性別", ContactField::Sex},        {"血液型", ContactField::BloodType},
     {"年齢", ContactField::Age},           {"住所", ContactField::Address},     {"電話", ContactField::Phone},
-    {"メモ１", ContactField::Memo1},       {"メモ２", ContactField::Memo2},     {"氏名", ContactField::Name},
+    {"メモ１", ContactField::Memo1},       {"メモ２", ContactField::Memo2},     {"ふりがな", ContactField::Reading},
+    {"氏名", ContactField::Name},
 };
 
 ContactSource ReadFixture(std::string_view name)
@@ -74,8 +75,8 @@ TEST(CsvReaderTest, GoogleContactsExport)
     ichiro.address = "〒150-0001 東京都渋谷区神宮前1-2-3";
     ichiro.memoPage = "ゴルフ仲間";
     ichiro.group = "取引先";
+    ichiro.reading = "すずき いちろう";
     ichiro.extras = {{"Phone 1 - Value", "03-9999-0000"},    {"Labels", "ゴルフ"},
-                     {"Phonetic First Name", "いちろう"},     {"Phonetic Last Name", "すずき"},
                      {"Organization Name", "株式会社例"},     {"Birthday", "1975-06-15"},
                      {"E-mail 2 - Value", "ichiro.s@example.com"}};
     EXPECT_EQ(source.contacts[0], ichiro);
@@ -85,9 +86,8 @@ TEST(CsvReaderTest, GoogleContactsExport)
     john.name = "John Doe";
     john.mail = "john@example.com";
     EXPECT_EQ(source.contacts[1], john);
-    EXPECT_EQ(source.unmapped, (std::vector<std::string>{"Phonetic First Name", "Phonetic Last Name",
-                                                         "Organization Name", "Birthday", "Photo",
-                                                         "E-mail 2 - Value"}));
+    EXPECT_EQ(source.unmapped,
+              (std::vector<std::string>{"Organization Name", "Birthday", "Photo", "E-mail 2 - Value"}));
 }
 
 TEST(CsvReaderTest, OlderGoogleLayoutWithBom)
@@ -103,7 +103,7 @@ TEST(CsvReaderTest, OlderGoogleLayoutWithBom)
     misaki.group = "同僚";
     misaki.mail = "misaki@example.jp";
     misaki.phone = "070-1111-2222";
-    misaki.extras = {{"Yomi Name", "たかはし みさき"}};
+    misaki.reading = "たかはし みさき";
     EXPECT_EQ(source.contacts[0], misaki);
 
     Contact ken;
@@ -156,6 +156,44 @@ TEST(CsvReaderTest, KavelExportWithTheUsersOwnTitles)
 }
 
 using Extras = std::vector<std::pair<std::string, std::string>>;
+
+TEST(CsvReaderTest, TheReadingColumnsOfEveryLayoutFillTheReading)
+{
+    struct Case {
+        const char* file;
+        SourceFormat format;
+        std::string reading;
+    };
+    const Case cases[] = {
+        {"First Name,Last Name,Given Yomi,Surname Yomi,E-mail Address\r\nTaro,Yamada,たろう,やまだ,t@example.jp\r\n",
+         SourceFormat::OutlookCsv, "やまだ たろう"},
+        {"名,姓,フリガナ (名),フリガナ(姓),分類\r\n太郎,山田,タロウ,ヤマダ,友人\r\n", SourceFormat::OutlookCsv,
+         "ヤマダ タロウ"},
+        {"姓,名,姓 (ふりがな),会社名,番地 (自宅)\r\n山田,太郎,やまだ,,\r\n", SourceFormat::OutlookCsv, "やまだ"},
+        {"Name,Given Name,Family Name,Given Name Yomi,Family Name Yomi,Group Membership\r\n"
+         "山田 太郎,太郎,山田,たろう,やまだ,* My Contacts\r\n",
+         SourceFormat::GoogleCsv, "やまだ たろう"},
+        {"名前,ふりがな\r\n山田,やまだ\r\n", SourceFormat::KavelCsv, "やまだ"},
+        {"氏名,姓よみ,名よみ,携帯\r\n山田 太郎,やまだ,たろう,090-1111-2222\r\n", SourceFormat::MappedCsv, ""},
+        {"氏名,フリガナ,携帯\r\n山田 太郎,ヤマダ タロウ,090-1111-2222\r\n", SourceFormat::MappedCsv,
+         "ヤマダ タロウ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ContactSource source = ReadContacts(c.file, kKavelTitles);
+        EXPECT_EQ(source.format, c.format);
+        ASSERT_EQ(source.contacts.size(), 1u);
+        EXPECT_EQ(source.contacts[0].reading, c.reading);
+    }
+
+    // Mapped by the user, two columns of a reading make one.
+    ReadChoices choices;
+    choices.uses = {ContactField::Name, ContactField::Reading, ContactField::Reading, ContactField::Phone};
+    const ContactSource source =
+        ReadContacts("氏名,姓よみ,名よみ,携帯\r\n山田 太郎,やまだ,たろう,090-1111-2222\r\n", kKavelTitles, choices);
+    ASSERT_EQ(source.contacts.size(), 1u);
+    EXPECT_EQ(source.contacts[0].reading, "やまだ たろう");
+}
 
 TEST(CsvReaderTest, WritersOfOtherProgramsComeInFieldByField)
 {

@@ -86,6 +86,16 @@ std::vector<CardCase> CardCases()
          "X-KAVEL-EXTRA;X-LABEL=\"ORG\":株式会社カヴェル\r\nEND:VCARD\r\n",
          "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:株式会社カヴェル\r\nNOTE:メモ１：一\r\n"
          "X-KAVEL-EXTRA;X-LABEL=\"ORG\":株式会社カヴェル\r\nEND:VCARD\r\n"},
+        {"a reading: its parts as phones read them, and as N's sort key in 4.0",
+         {.name = "山田 太郎", .reading = "やまだ たろう"},
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:山田 太郎\r\nN:山田;太郎;;;\r\nX-PHONETIC-LAST-NAME:やまだ\r\n"
+         "X-PHONETIC-FIRST-NAME:たろう\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:山田 太郎\r\nN;SORT-AS=\"やまだ,たろう\":山田;太郎;;;\r\n"
+         "X-PHONETIC-LAST-NAME:やまだ\r\nX-PHONETIC-FIRST-NAME:たろう\r\nEND:VCARD\r\n"},
+        {"a reading without a name still gives 4.0 its N", {.reading = "すずき"},
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nN:;;;;\r\nX-PHONETIC-LAST-NAME:すずき\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:\r\nN;SORT-AS=\"すずき\":;;;;\r\nX-PHONETIC-LAST-NAME:すずき\r\n"
+         "END:VCARD\r\n"},
         {"an empty contact: no sex, no N in 4.0", {},
          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nN:;;;;\r\nEND:VCARD\r\n",
          "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:\r\nEND:VCARD\r\n"},
@@ -182,6 +192,7 @@ Contact Full()
     contact.sex = ContactSex::Male;
     contact.group = "家族";
     contact.code = "42";
+    contact.reading = "さとう はなこ";
     return contact;
 }
 
@@ -199,7 +210,7 @@ std::vector<RoundTripCase> RoundTripCases()
     Contact special = Full();
     for (std::string* field : {&special.name, &special.mail, &special.url, &special.phone, &special.address,
                                &special.bloodType, &special.age, &special.memo1, &special.memo2, &special.memoPage,
-                               &special.group, &special.code})
+                               &special.group, &special.code, &special.reading})
         *field = tricky;
     cases.push_back({"commas, semicolons, backslashes, quotes and carets", {special}});
     Contact longOne = Full();
@@ -215,6 +226,21 @@ std::vector<RoundTripCase> RoundTripCases()
         names.push_back(contact);
     }
     cases.push_back({"blank and full-width blank names", names});
+
+    std::vector<Contact> readings;
+    for (const char* reading : {"やまだ", "ﾔﾏﾀﾞ ﾀﾛｳ", "やまだ　たろう", "yamada taro", "や\"ま^だ' た;ろ\\う:"}) {
+        Contact contact;
+        contact.name = "山田 太郎";
+        contact.reading = reading;
+        readings.push_back(contact);
+    }
+    readings.push_back({.mail = "a@example.jp", .reading = "すずき"});
+    std::vector<Contact> readBack = readings;
+    // Written in its parts, a reading comes back with one half-width blank
+    // between family and given name.
+    readBack[2].reading = "やまだ たろう";
+    readBack[5].name = "a@example.jp";
+    cases.push_back({"readings", readings, readBack});
 
     const std::vector<Contact> memoShapes = [] {
         std::vector<Contact> shapes(11);

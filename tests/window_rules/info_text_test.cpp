@@ -40,9 +40,9 @@ TEST_F(InfoText, EveryFieldUnderItsLabelThenTheMemo)
     Write("data/k1.dat", std::string("first\r\r\nsecond\0", 15));
     doc.LoadGroups();
     ASSERT_EQ(doc.LoadUsers().status, LoadStatus::Missing);
-    const UserRecord* person = doc.Person(*doc.AddUserFromLine("k1,n,g1,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2,spare", true));
+    const UserRecord* person = doc.Person(*doc.AddUserFromLine("k1,n,g1,2,AB,m@x.jp,http://u.jp/,30,addr,tel,m1,m2,reading", true));
     EXPECT_EQ(PersonInfoText(doc, *person),
-              Sjis("<< ユーザ基本情報 >>\r\n〔名前〕n\r\n〔グループ名〕family\r\n〔URL〕http://u.jp/\r\n"
+              Sjis("<< ユーザ基本情報 >>\r\n〔名前〕n\r\n〔ふりがな〕reading\r\n〔グループ名〕family\r\n〔URL〕http://u.jp/\r\n"
                    "〔メールアドレス〕m@x.jp\r\n〔性別〕♀\r\n〔血液型〕AB\r\n〔年齢〕30\r\n〔所在地〕addr\r\n"
                    "〔電話〕tel\r\n〔メモ１〕m1\r\n〔メモ２〕m2\r\n\r\n<< メモ情報 >>\r\nfirst\r\nsecond"));
 }

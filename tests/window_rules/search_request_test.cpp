@@ -20,15 +20,16 @@ TEST_F(SearchRequest, TargetsAreTheShownColumnsWithoutTheGroupName)
     RunFirstRunSetup();
     EXPECT_EQ(SearchTargets(), (std::vector<std::string>{Sjis("名前"), Sjis("年齢"), Sjis("血液型"), Sjis("住所"),
                                                          Sjis("電話"), Sjis("メモ１"), Sjis("メモ２")}));
-    Write("kavel.ini", Sjis("[list]\r\ntitle2=グループ名,0,1,9\r\ntitle12=Spare,3,1\r\ntitle9=Tel,1,1\r\n"
+    Write("kavel.ini", Sjis("[list]\r\ntitle2=グループ名,0,1,9\r\ntitle12=ふりがな,3,1\r\ntitle9=Tel,1,1\r\n"
                             "title8=Tel,11,1\r\ntitle3=URL,2,2\r\n"));
-    EXPECT_EQ(SearchTargets(), (std::vector<std::string>{"Tel", "Spare", "Tel"}));
+    EXPECT_EQ(SearchTargets(), (std::vector<std::string>{"Tel", Sjis("ふりがな"), "Tel"}));
 }
 
 TEST_F(SearchRequest, FieldNumberIsTheFirstTitleOfThatText)
 {
-    Write("kavel.ini", "[list]\r\ntitle9=Tel,1,1\r\ntitle8=Tel,0,1\r\ntitle12=Spare,3,1\r\n");
+    Write("kavel.ini", "[list]\r\ntitle9=Tel,1,1\r\ntitle8=Tel,0,1\r\ntitle12=Yomi,3,1\r\n");
     EXPECT_EQ(FindFieldNumber("Tel"), 8);
+    EXPECT_EQ(FindFieldNumber("Yomi"), 12);
     EXPECT_EQ(FindFieldNumber("Spare"), std::nullopt);
 }
 

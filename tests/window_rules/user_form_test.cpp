@@ -45,14 +45,20 @@ class UserForm : public test::ProgramFolderTest {};
 TEST_F(UserForm, LabelsComeFromTheColumnTitles)
 {
     Write("kavel.ini", "[list]\r\ntitle8=" + Sjis("お住まいの住所です") + "XX,7,1,100\r\n");
-    const std::vector<FormLabel> labels = BuildLabels();
-    ASSERT_EQ(labels.size(), 11u);
+    std::vector<FormLabel> labels = BuildLabels();
+    ASSERT_EQ(labels.size(), 12u);
     EXPECT_EQ(labels[0].control, id::basic_page::kNameLabel);
     EXPECT_EQ(labels[0].text, Sjis("名前(&H)："));
     EXPECT_EQ(labels[4].control, id::basic_page::kSexBox);
     EXPECT_EQ(labels[4].text, Sjis("性別(&O)："));
     EXPECT_EQ(labels[7].control, id::basic_page::kAddressLabel);
     EXPECT_EQ(labels[7].text, Sjis("お住まいの住..(&F)："));
+    EXPECT_EQ(labels[11].control, id::basic_page::kReadingLabel);
+    EXPECT_EQ(labels[11].text, Sjis("ふりがな(&Y)："));
+
+    Write("kavel.ini", "[list]\r\ntitle12=Yomi,3,1,\r\n");
+    labels = BuildLabels();
+    EXPECT_EQ(labels[11].text, "Yomi(&Y)" + Sjis("："));
 }
 
 TEST_F(UserForm, StartPageOutsideTheThreeOpensTheBasicPage)
