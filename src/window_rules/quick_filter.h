@@ -6,6 +6,8 @@
 // katakana make no difference; a match starts on a character, never inside a
 // double-byte one.
 
+#include "readings/kana_fold.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,13 +15,6 @@
 #include <vector>
 
 namespace kavel {
-
-// Appends `cp932` folded: ASCII letters in lower case, full-width ASCII and
-// the full-width space as ASCII, half-width katakana (with a following voiced
-// or semi-voiced mark) and hiragana as full-width katakana. Every other
-// character, and every byte that is no character, stays as it is.
-void AppendFoldedForFilter(std::string& out, std::string_view cp932);
-std::string FoldForFilter(std::string_view cp932);
 
 class QuickFilter {
 public:

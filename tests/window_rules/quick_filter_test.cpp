@@ -157,12 +157,5 @@ TEST(QuickFilterIndex, ARowsNewTextReplacesItsOldOne)
     EXPECT_FALSE(index.Contains(3));
 }
 
-TEST(QuickFilter, FoldsToOneForm)
-{
-    EXPECT_EQ(FoldForFilter(Sjis("ＡｂＣ１　ｶﾞﾊﾟｱがＺ")), "abc1 " + Sjis("ガパアガ") + "z");
-    // A lone lead byte and bytes that are no character stay as they are.
-    EXPECT_EQ(FoldForFilter("A\x81" "1\xFD"), "a\x81" "1\xFD");
-}
-
 }  // namespace
 }  // namespace kavel
