@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "readings/kana_fold.h"
+#include "readings/romaji.h"
 
 #include <cstring>
 #include <iterator>
@@ -10,11 +11,19 @@ namespace kavel {
 
 QuickFilter QuickFilter::FromTyped(std::string_view utf8)
 {
-    QuickFilter filter;
     const cp932::Encoded encoded = cp932::FromUtf8(utf8);
-    filter.m_folded = FoldText(encoded.bytes);
+    QuickFilter filter = FromText(encoded.bytes);
     filter.m_unmatchable = !encoded.ok();
-    filter.m_active = filter.m_unmatchable || filter.m_folded.find_first_not_of(' ') != std::string::npos;
+    filter.m_active = filter.m_active || filter.m_unmatchable;
+    return filter;
+}
+
+QuickFilter QuickFilter::FromText(std::string_view cp932)
+{
+    QuickFilter filter;
+    filter.m_folded = FoldText(cp932);
+    filter.m_active = filter.m_folded.find_first_not_of(' ') != std::string::npos;
+    filter.m_sounded = RomajiToKana(filter.m_folded).value_or("");
     return filter;
 }
 
@@ -22,14 +31,32 @@ bool QuickFilter::Matches(std::string_view folded) const
 {
     if (!m_active)
         return true;
-    return !m_unmatchable && cp932::ContainsOnCharacter(folded, m_folded);
+    if (m_unmatchable)
+        return false;
+    bool matches = false;
+    ForEachPattern([&](const std::string& pattern) {
+        matches = matches || cp932::ContainsOnCharacter(folded, pattern);
+    });
+    return matches;
 }
 
 bool QuickFilter::Narrows(const QuickFilter& earlier) const
 {
     if (!earlier.m_active || m_unmatchable)
         return true;
-    return m_active && !earlier.m_unmatchable && cp932::ContainsOnCharacter(m_folded, earlier.m_folded);
+    if (!m_active || earlier.m_unmatchable)
+        return false;
+    // A row this filter shows holds one of its texts, and so one of the
+    // earlier filter's when each of those texts holds one of them.
+    bool narrows = true;
+    ForEachPattern([&](const std::string& pattern) {
+        bool holdsEarlier = false;
+        earlier.ForEachPattern([&](const std::string& earlierPattern) {
+            holdsEarlier = holdsEarlier || cp932::ContainsOnCharacter(pattern, earlierPattern);
+        });
+        narrows = narrows && holdsEarlier;
+    });
+    return narrows;
 }
 
 void QuickFilterIndex::Clear()
@@ -87,9 +114,16 @@ bool QuickFilterIndex::Matches(std::uint32_t row, const QuickFilter& filter) con
 std::vector<bool> QuickFilterIndex::MatchingRows(const QuickFilter& filter) const
 {
     std::vector<bool> matched(m_begin.size(), !filter.IsActive());
-    if (!filter.IsActive() || filter.m_unmatchable || filter.m_folded.empty())
+    if (!filter.IsActive() || filter.m_unmatchable)
         return matched;
-    const std::string& pattern = filter.m_folded;
+    filter.ForEachPattern([&](const std::string& pattern) { MarkMatchingRows(pattern, matched); });
+    return matched;
+}
+
+void QuickFilterIndex::MarkMatchingRows(std::string_view pattern, std::vector<bool>& matched) const
+{
+    if (pattern.empty())
+        return;
     const char* const text = m_text.data();
     auto segment = m_segments.begin();
     std::size_t from = 0;
@@ -111,7 +145,6 @@ std::vector<bool> QuickFilterIndex::MatchingRows(const QuickFilter& filter) cons
             from = current ? at + 1 : end;
         }
     }
-    return matched;
 }
 
 }  // namespace kavel
