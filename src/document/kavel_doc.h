@@ -34,6 +34,8 @@ namespace kavel {
 inline constexpr int kFirstFieldNumber = 1;
 inline constexpr int kLastTitledFieldNumber = 11;
 inline constexpr int kLastFieldNumber = 12;
+inline constexpr int kNameField = 1;
+inline constexpr int kReadingField = 12;  // the reading of the name, in kana
 
 class BookChange;
 

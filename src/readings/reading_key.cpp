@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace kavel {
 
@@ -45,7 +44,6 @@ struct KanaWeight {
     std::uint8_t primary = 0;  // 0: no kana
     Variant variant = kPlain;
     std::uint8_t vowel = 0;  // the first weight a following "ー" takes
-    KanaRow row = KanaRow::Other;
 };
 
 // A CP932 character of one or two bytes as a number.
@@ -79,6 +77,9 @@ public:
         return table;
     }
 
+    // The row of a kana's first weight; Other for any other first byte.
+    KanaRow RowOf(std::uint8_t primary) const { return m_rowOf[primary]; }
+
     const KanaWeight& Of(std::uint16_t code) const
     {
         static const KanaWeight kNone;
@@ -98,7 +99,7 @@ private:
                     KanaWeight& weight = At(CodeOf(kana));
                     weight.primary = primary++;
                     // ん closes the last row, as in an index of a paper book.
-                    weight.row = static_cast<KanaRow>(std::min(row, static_cast<std::size_t>(KanaRow::Wa)));
+                    m_rowOf[weight.primary] = static_cast<KanaRow>(std::min(row, static_cast<std::size_t>(KanaRow::Wa)));
                     m_vowelColumn[weight.primary] = static_cast<std::uint8_t>(column);
                 }
                 ++column;
@@ -121,6 +122,13 @@ private:
         return kVowels[column];
     }
 
+    static std::array<KanaRow, 256> MakeRowsOther()
+    {
+        std::array<KanaRow, 256> rows;
+        rows.fill(KanaRow::Other);
+        return rows;
+    }
+
     KanaWeight& At(std::uint16_t code) { return m_weights[code & 0xFF]; }
 
     // Each pair of `pairs` is a marked kana and its plain kana.
@@ -140,6 +148,7 @@ private:
     }
 
     std::array<KanaWeight, 256> m_weights{};
+    std::array<KanaRow, 256> m_rowOf = MakeRowsOther();
     std::array<std::uint8_t, 256> m_vowelColumn{};
 };
 
@@ -166,7 +175,7 @@ void ForEachWeight(std::string_view folded, Take take)
             continue;
         const KanaWeight& weight = kana.Of(code);
         if (weight.primary != 0) {
-            take(std::initializer_list<std::uint8_t>{weight.primary}, weight.variant, weight.row);
+            take(std::initializer_list<std::uint8_t>{weight.primary}, weight.variant);
             previous = weight.primary;
             previousVowel = weight.vowel;
             continue;
@@ -174,23 +183,20 @@ void ForEachWeight(std::string_view folded, Take take)
         if (previous != 0 && (code == kLongVowelMark || code == kRepeatMark || code == kVoicedRepeatMark)) {
             const bool isLong = code == kLongVowelMark;
             const std::uint8_t primary = isLong ? previousVowel : previous;
-            take(std::initializer_list<std::uint8_t>{primary}, isLong ? kLong : code == kRepeatMark ? kRepeat : kVoicedRepeat,
-                 KanaRow::Other);
+            take(std::initializer_list<std::uint8_t>{primary}, isLong ? kLong : code == kRepeatMark ? kRepeat : kVoicedRepeat);
             continue;
         }
         previous = 0;
         if (code >= '0' && code <= '9')
-            take(std::initializer_list<std::uint8_t>{static_cast<std::uint8_t>(kFirstDigitWeight + code - '0')}, kPlain,
-                 KanaRow::Other);
+            take(std::initializer_list<std::uint8_t>{static_cast<std::uint8_t>(kFirstDigitWeight + code - '0')}, kPlain);
         else if (code >= 'a' && code <= 'z')
-            take(std::initializer_list<std::uint8_t>{static_cast<std::uint8_t>(kFirstLetterWeight + code - 'a')}, kPlain,
-                 KanaRow::Other);
+            take(std::initializer_list<std::uint8_t>{static_cast<std::uint8_t>(kFirstLetterWeight + code - 'a')}, kPlain);
         else if (code < 0x80)
-            take(std::initializer_list<std::uint8_t>{kSymbolLead, static_cast<std::uint8_t>(code)}, kPlain, KanaRow::Other);
+            take(std::initializer_list<std::uint8_t>{kSymbolLead, static_cast<std::uint8_t>(code)}, kPlain);
         else
             take(std::initializer_list<std::uint8_t>{kOtherLead, static_cast<std::uint8_t>(length == 2 ? code >> 8 : code),
                                                      static_cast<std::uint8_t>(length == 2 ? code & 0xFF : 0)},
-                 kPlain, KanaRow::Other);
+                 kPlain);
     }
 }
 
@@ -206,7 +212,7 @@ void AppendReadingKey(std::string& out, std::string_view cp932)
     // and the keys short.
     std::string marks;
     std::size_t marksKept = 0;
-    ForEachWeight(folded, [&](std::initializer_list<std::uint8_t> primary, Variant variant, KanaRow) {
+    ForEachWeight(folded, [&](std::initializer_list<std::uint8_t> primary, Variant variant) {
         for (const std::uint8_t byte : primary)
             out += static_cast<char>(byte);
         marks += static_cast<char>(variant);
@@ -226,18 +232,9 @@ std::string ReadingKey(std::string_view cp932)
     return key;
 }
 
-KanaRow KanaRowOf(std::string_view cp932)
+KanaRow KanaRowOfKey(std::string_view key)
 {
-    // Only the first sounding character matters: the start of a reading is
-    // enough.
-    constexpr std::size_t kLeadBytes = 64;
-    std::optional<KanaRow> row;
-    ForEachWeight(FoldText(cp932::CharacterPrefix(cp932, kLeadBytes)), [&](std::initializer_list<std::uint8_t>, Variant,
-                                                                         KanaRow kanaRow) {
-        if (!row)
-            row = kanaRow;
-    });
-    return row.value_or(KanaRow::Other);
+    return key.empty() ? KanaRow::Other : KanaTable::Get().RowOf(static_cast<unsigned char>(key[0]));
 }
 
 }  // namespace kavel

@@ -22,7 +22,7 @@ std::string ReadingKey(std::string_view cp932);
 enum class KanaRow { A, Ka, Sa, Ta, Na, Ha, Ma, Ya, Ra, Wa, Other };
 inline constexpr int kKanaRowCount = 11;
 
-// The row of the first sounding character of `cp932` (spaces passed over).
-KanaRow KanaRowOf(std::string_view cp932);
+// The row of the first sounding character of the text whose key is `key`.
+KanaRow KanaRowOfKey(std::string_view key);
 
 }  // namespace kavel

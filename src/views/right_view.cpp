@@ -15,6 +15,7 @@
 #include "window_rules/info_text.h"
 #include "window_rules/list_menu.h"
 #include "window_rules/list_texts.h"
+#include "window_rules/option_settings.h"
 #include "window_rules/resource_ids.h"
 
 #include <QApplication>
@@ -117,6 +118,7 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
     progress->SetPos(40);
     // Fresh rows are in file order, whatever order the old ones were in.
     m_rowOrder.reset();
+    m_model->SetNameSortsByReading(ReadNameSortsByReading());
     m_model->Fill(groupCode, columns, CurrentSort());
     m_prepareFilterAfterPaint = true;
     KeepSortShown();

@@ -93,7 +93,7 @@ TEST(ReadingKey, TellsTheRowOfTheFirstSound)
         {"ーあ", KanaRow::Other},   {"", KanaRow::Other},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KanaRowOf(cp932::Literal(c.text)), c.row) << c.text;
+        EXPECT_EQ(KanaRowOfKey(KeyOf(c.text)), c.row) << c.text;
 }
 
 }  // namespace
