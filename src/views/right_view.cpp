@@ -222,8 +222,12 @@ int CRightView::FindNext(int field, std::string_view text, bool forward)
             row = selected - 2;
         }
     }
+    // The reading is found by sound: by the suggestion too, folded, and by
+    // romaji.
+    const std::optional<QuickFilter> sound =
+        field == kReadingField ? std::optional(QuickFilter::FromText(text)) : std::nullopt;
     for (; row >= 0 && row < rows; row += forward ? 1 : -1) {
-        if (MatchesSearch(*m_model->person(row), field, text)) {
+        if (sound ? m_model->SoundMatches(row, *sound) : MatchesSearch(*m_model->person(row), field, text)) {
             const QModelIndex index = m_model->index(row, 0);
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             scrollTo(index);

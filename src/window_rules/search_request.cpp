@@ -38,7 +38,7 @@ std::vector<std::string> SearchTargets()
 
 std::optional<int> FindFieldNumber(std::string_view title)
 {
-    for (int field = 1; field <= kMaxSavedTitle; ++field)
+    for (int field = 1; field <= kMaxListedTitle; ++field)
         if (ReadSetting(field).title == title)
             return field;
     return std::nullopt;

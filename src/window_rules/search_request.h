@@ -14,7 +14,7 @@ namespace kavel {
 // which is never searched.
 std::vector<std::string> SearchTargets();
 
-// The first field number N (1 to 11) whose [list] titleN carries `title`;
+// The first field number N (1 to 12) whose [list] titleN carries `title`;
 // nothing when none does.
 std::optional<int> FindFieldNumber(std::string_view title);
 
