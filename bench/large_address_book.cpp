@@ -28,8 +28,8 @@ std::string SettingsText()
     std::string ini = "[app]\r\nrun=1\r\nverion=21\r\n[list]\r\n";
     const char* titles[] = {"名前,0,1,100", "グループ名,1,1,100", "URL,4,0,100", "メールアドレス,3,0,100",
                             "性別,2,0,100", "血液型,6,1,100",     "年齢,5,1,100", "住所,7,1,100",
-                            "電話,8,1,100", "メモ１,9,1,100",     "メモ２,10,1,100"};
-    for (int n = 1; n <= 11; ++n)
+                            "電話,8,1,100", "メモ１,9,1,100",     "メモ２,10,1,100", "ふりがな,11,1,100"};
+    for (int n = 1; n <= 12; ++n)
         ini += "title" + std::to_string(n) + "=" + Literal(titles[n - 1]) + "\r\n";
     ini += "[tree]\r\n";
     for (int n = 1; n <= kGroups; ++n) {
@@ -42,13 +42,18 @@ std::string SettingsText()
 }
 
 // Writes the lines of the first `people` people, with or without the code
-// column, in blocks of about a megabyte.
+// column, in blocks of about a megabyte. Every other person has a reading,
+// as a book kept partly before readings came does.
 void WritePeople(const std::filesystem::path& path, int people, bool withCode)
 {
     const std::string families[] = {Literal("山田"), Literal("鈴木"), Literal("佐藤"),
                                     Literal("高橋"), Literal("田中"), Literal("渡辺")};
     const std::string givens[] = {Literal("太郎"), Literal("花子"), Literal("一郎"),
                                   Literal("美咲"), Literal("健太"), Literal("さくら")};
+    const std::string familyReadings[] = {Literal("やまだ"), Literal("すずき"), Literal("さとう"),
+                                          Literal("たかはし"), Literal("たなか"), Literal("わたなべ")};
+    const std::string givenReadings[] = {Literal("たろう"), Literal("はなこ"), Literal("いちろう"),
+                                         Literal("みさき"), Literal("けんた"), Literal("さくら")};
     const std::string towns[] = {Literal("東京都新宿区西新宿二丁目８番１号"),
                                  Literal("大阪府大阪市北区中之島一丁目３番２０号"),
                                  Literal("北海道札幌市中央区北一条西二丁目")};
@@ -63,11 +68,14 @@ void WritePeople(const std::filesystem::path& path, int people, bool withCode)
         const std::string group = GroupCode(1 + i % kGroups);
         const std::string sex = std::to_string(i % 3);
         const std::string mail = "user" + std::to_string(i) + "@example.jp";
+        const std::string reading = withCode && i % 2 == 0 ? familyReadings[i % 6] + " " + givenReadings[(i / 6) % 6] : "";
         const std::string_view fields[] = {code, name, group, sex, "A", mail, "",
-                                           "42", towns[i % 3], "03-1234-5678", friendMemo, ""};
+                                           "42", towns[i % 3], "03-1234-5678", friendMemo, "", reading};
         if (i)
             block += "\r\n";
-        AppendQuotedRecord(block, withCode ? std::span(fields) : std::span(fields).subspan(1));
+        const std::span<const std::string_view> record =
+            std::span(fields).first(std::size(fields) - (reading.empty() ? 1 : 0));
+        AppendQuotedRecord(block, withCode ? record : record.subspan(1));
         if (block.size() > (1 << 20)) {
             out << block;
             block.clear();

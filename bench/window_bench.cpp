@@ -137,6 +137,30 @@ void BM_HeaderClickSort(benchmark::State& state)
 }
 BENCHMARK(BM_HeaderClickSort)->Apply(PeopleArgs);
 
+// A click on each header over a million people, after a click on another
+// one: the column sorts ascending, its ties by the column clicked before.
+void BM_HeaderClickSortEachColumn(benchmark::State& state)
+{
+    LargeAddressBook::Get(1000000).RestoreUserFile();
+    Window window;
+    kavel::CRightView& list = *window.frame->GetListView();
+    const int column = static_cast<int>(state.range(0));
+    const int other = column == 0 ? 1 : 0;
+    list.OnColumnClick(other);
+    for (auto _ : state) {
+        list.OnColumnClick(column);
+        QApplication::processEvents();
+        state.PauseTiming();
+        list.OnColumnClick(other);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(window.frame->GetListView()->model().headerData(column, Qt::Horizontal, Qt::DisplayRole)
+                       .toString()
+                       .toStdString());
+}
+BENCHMARK(BM_HeaderClickSortEachColumn)->ArgName("column")->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
 void BM_SelectAGroup(benchmark::State& state)
 {
     Book(state);

@@ -599,7 +599,9 @@ void CMainFrame::OnDisplayColumns()
 void CMainFrame::OnOptions()
 {
     COptionsDlg dialog(this);
-    dialog.exec();
+    // The name column may sort another way now.
+    if (dialog.exec() == QDialog::Accepted)
+        m_list->FillList(true);
 }
 
 void CMainFrame::OnExport()

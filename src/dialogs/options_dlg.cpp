@@ -22,7 +22,8 @@ COptionsDlg::COptionsDlg(QWidget* parent)
       m_editUser(Numbered(new QRadioButton("ユーザの編集    （データ編集ができるダイアログを表示します。）"), kEditUserRadio)),
       m_sendMail(Numbered(new QRadioButton("メーラ起動　 　（標準のメーラを起動します。）"), kSendMailRadio)),
       m_openUrl(Numbered(new QRadioButton("ブラウザ起動　（ブラウザを起動しホームページを表示します。）"), kOpenUrlRadio)),
-      m_showPane(Numbered(new QCheckBox("選択したユーザ情報を表示　（情報ウィンドウを表示します。）"), kShowPaneCheck))
+      m_showPane(Numbered(new QCheckBox("選択したユーザ情報を表示　（情報ウィンドウを表示します。）"), kShowPaneCheck)),
+      m_readingSort(Numbered(new QCheckBox("名前の列を読みの順に並べる"), kReadingSortCheck))
 {
     setWindowTitle("オプション");
 
@@ -35,6 +36,8 @@ COptionsDlg::COptionsDlg(QWidget* parent)
     auto* settingsLayout = new QVBoxLayout(settingsBox);
     settingsLayout->addWidget(clickBox);
     settingsLayout->addWidget(m_showPane);
+    // Left-aligned at the width of its text, like the choices above it.
+    settingsLayout->addWidget(m_readingSort, 0, Qt::AlignLeft);
 
     auto* ok = Numbered(new QPushButton("OK"), kOkButton);
     ok->setDefault(true);
@@ -69,6 +72,7 @@ void COptionsDlg::OnInitDialog()
         break;
     }
     m_showPane->setChecked(!ReadNoInfoPane());
+    m_readingSort->setChecked(ReadNameSortsByReading());
 }
 
 void COptionsDlg::OnOK()
@@ -78,7 +82,7 @@ void COptionsDlg::OnOK()
         paneChanged = StoreOptions(m_editUser->isChecked()   ? DoubleClickAction::EditUser
                                    : m_sendMail->isChecked() ? DoubleClickAction::SendMail
                                                              : DoubleClickAction::OpenUrl,
-                                   m_showPane->isChecked());
+                                   m_showPane->isChecked(), m_readingSort->isChecked());
     } catch (const FileError& error) {
         ShowFileError(this, error);
         return;

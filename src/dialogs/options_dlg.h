@@ -1,7 +1,8 @@
 #pragma once
 
-// The options dialog (144): what a double-click on a person does and whether
-// the main window has the information pane. It reads the settings each time
+// The options dialog (144): what a double-click on a person does, whether
+// the main window has the information pane and whether the name column sorts
+// by the readings of the names. It reads the settings each time
 // it opens and writes them on OK.
 
 #include <QDialog>
@@ -19,6 +20,7 @@ public:
     static constexpr int kOpenUrlRadio = 1054;
     static constexpr int kSendMailRadio = 1055;
     static constexpr int kShowPaneCheck = 1103;
+    static constexpr int kReadingSortCheck = 1104;
     static constexpr int kCancelButton = 1050;
     static constexpr int kOkButton = 1051;
 
@@ -32,6 +34,7 @@ private:
     QAbstractButton* m_sendMail;
     QAbstractButton* m_openUrl;
     QAbstractButton* m_showPane;
+    QAbstractButton* m_readingSort;
 };
 
 }  // namespace kavel

@@ -7,8 +7,10 @@ namespace kavel {
 
 class UserRecord;
 
-// The field that holds the reading of the name, shown only once the user
-// chooses it among the columns.
+// Field numbers name a person's fields in the [list] titleN settings. The
+// reading of the name is shown only once the user chooses it among the
+// columns.
+inline constexpr int kNameField = 1;
 inline constexpr int kReadingField = 12;
 
 // The default caption of field number 1 to 12 (the [list] titleN settings),

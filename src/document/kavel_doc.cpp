@@ -279,29 +279,38 @@ std::vector<PersonId> CKavelDoc::PeopleStillHere(std::span<const PersonId> peopl
     return present;
 }
 
-void CKavelDoc::MoveUsersToGroup(std::span<const PersonId> people, std::string_view groupCode)
+void CKavelDoc::UpdateUsers(std::vector<std::pair<PersonId, UserRecord>> people)
 {
-    const std::vector<PersonId> moved = PeopleStillHere(people);
-    if (moved.empty())
+    std::unordered_map<std::size_t, UserRecord> records;
+    std::vector<PersonId> updated;
+    for (auto& [id, record] : people)
+        if (Person(id) != nullptr && records.emplace(SlotOf(id), std::move(record)).second)
+            updated.push_back(id);
+    if (updated.empty())
         return;
-    std::unordered_map<std::size_t, UserRecord> movedRecords;
-    for (const PersonId id : moved) {
-        UserRecord record = *Person(id);
-        record.setText(UserText::GroupCode, groupCode);
-        movedRecords.emplace(SlotOf(id), std::move(record));
-    }
     BookChange change;
     StageBook(change, m_ids.size(), [&](std::size_t place) -> const UserRecord& {
         const std::size_t slot = SlotOf(m_ids[place]);
-        const auto found = movedRecords.find(slot);
-        return found == movedRecords.end() ? m_records[slot] : found->second;
+        const auto found = records.find(slot);
+        return found == records.end() ? m_records[slot] : found->second;
     });
     change.Commit();
-    const ChangeNotice updated{DocumentChange::PeopleUpdated, moved};
-    AboutToChange(updated);
-    for (auto& [slot, record] : movedRecords)
+    const ChangeNotice notice{DocumentChange::PeopleUpdated, updated};
+    AboutToChange(notice);
+    for (auto& [slot, record] : records)
         m_records[slot] = std::move(record);
-    Changed(updated);
+    Changed(notice);
+}
+
+void CKavelDoc::MoveUsersToGroup(std::span<const PersonId> people, std::string_view groupCode)
+{
+    std::vector<std::pair<PersonId, UserRecord>> moved;
+    for (const PersonId id : PeopleStillHere(people)) {
+        UserRecord record = *Person(id);
+        record.setText(UserText::GroupCode, groupCode);
+        moved.emplace_back(id, std::move(record));
+    }
+    UpdateUsers(std::move(moved));
 }
 
 void CKavelDoc::DeleteUsers(std::span<const PersonId> people)

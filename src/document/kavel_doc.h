@@ -74,6 +74,9 @@ public:
     // Replaces the person's fields, and its memo and shortcuts when given;
     // nothing for a person no longer here.
     void UpdateUser(PersonId id, UserRecord person, PersonPages pages = {});
+    // Replaces the fields of several people as one change: all of them are
+    // saved, or none. People no longer here, and repeats, are left out.
+    void UpdateUsers(std::vector<std::pair<PersonId, UserRecord>> people);
     void MoveUsersToGroup(std::span<const PersonId> people, std::string_view groupCode);
     // Their memo files stay on disk, as they always have.
     void DeleteUsers(std::span<const PersonId> people);

@@ -1,5 +1,6 @@
 #include "views/right_view.h"
 
+#include "document/field_titles.h"
 #include "document/kavel_doc.h"
 #include "document/user_file.h"
 #include "platform/cp932.h"
@@ -15,6 +16,7 @@
 #include "window_rules/info_text.h"
 #include "window_rules/list_menu.h"
 #include "window_rules/list_texts.h"
+#include "window_rules/option_settings.h"
 #include "window_rules/resource_ids.h"
 
 #include <QApplication>
@@ -117,6 +119,7 @@ void CRightView::FillList([[maybe_unused]] bool bRebuildColumns)
     progress->SetPos(40);
     // Fresh rows are in file order, whatever order the old ones were in.
     m_rowOrder.reset();
+    m_model->SetNameSortsByReading(ReadNameSortsByReading());
     m_model->Fill(groupCode, columns, CurrentSort());
     m_prepareFilterAfterPaint = true;
     KeepSortShown();
@@ -220,8 +223,12 @@ int CRightView::FindNext(int field, std::string_view text, bool forward)
             row = selected - 2;
         }
     }
+    // The reading is found by sound: by the suggestion too, folded, and by
+    // romaji.
+    const std::optional<QuickFilter> sound =
+        field == kReadingField ? std::optional(QuickFilter::FromText(text)) : std::nullopt;
     for (; row >= 0 && row < rows; row += forward ? 1 : -1) {
-        if (MatchesSearch(*m_model->person(row), field, text)) {
+        if (sound ? m_model->SoundMatches(row, *sound) : MatchesSearch(*m_model->person(row), field, text)) {
             const QModelIndex index = m_model->index(row, 0);
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             scrollTo(index);

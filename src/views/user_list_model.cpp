@@ -5,6 +5,7 @@
 #include "platform/gui/artwork.h"
 #include "platform/cp932.h"
 #include "platform/gui/qt_text.h"
+#include "readings/reading_suggester.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -38,25 +39,36 @@ std::uint32_t IndexKey(PersonId id)
     return static_cast<std::uint32_t>(id);
 }
 
+// The shown texts of the person and, shown or not, how the name sounds.
 void FoldPerson(const CKavelDoc& doc, PersonId id, std::span<const ListColumn> columns, const GroupDirectory& groups,
-                QuickFilterIndex& index)
+                const PersonReadings& readings, QuickFilterIndex& index)
 {
     const UserRecord* person = doc.Person(id);
     index.StartRow(IndexKey(id));
     for (const ListColumn& column : columns)
         index.AddCell(doc.GetUserFieldText(person, column.field, groups));
+    index.AddCell(readings.SoundOf(id, *person));
 }
 
 // Folds `people` into `index`, stopping between two people when asked.
 void FoldPeople(const CKavelDoc& doc, std::span<const PersonId> people, std::span<const ListColumn> columns,
-                const GroupDirectory& groups, QuickFilterIndex& index, const std::stop_token& stop = {})
+                const GroupDirectory& groups, const PersonReadings& readings, QuickFilterIndex& index,
+                const std::stop_token& stop = {})
 {
     index.Reserve(people.size());
     for (const PersonId id : people) {
         if (stop.stop_requested())
             return;
-        FoldPerson(doc, id, columns, groups, index);
+        FoldPerson(doc, id, columns, groups, readings, index);
     }
+}
+
+// In the document's order, which is the order of the records in memory:
+// many times faster to read than in the order of sorted rows.
+std::vector<PersonId> InMemoryOrder(std::vector<PersonId> people)
+{
+    std::sort(people.begin(), people.end());
+    return people;
 }
 
 bool SameFields(const std::vector<ListColumn>& a, const std::vector<ListColumn>& b)
@@ -91,6 +103,26 @@ public:
 private:
     const UserListModel& m_model;
     int m_column;
+};
+
+// The sort keys of how the people of the rows sound, row after row.
+class SoundKeyColumn final : public SortColumn {
+public:
+    SoundKeyColumn(const UserListModel& model, const PersonReadings& readings)
+        : m_model(model),
+          m_readings(readings)
+    {
+    }
+
+    std::size_t size() const override { return static_cast<std::size_t>(m_model.rowCount()); }
+    std::string_view operator[](std::size_t row) const override
+    {
+        return m_readings.KeyOf(m_model.personId(static_cast<int>(row)));
+    }
+
+private:
+    const UserListModel& m_model;
+    const PersonReadings& m_readings;
 };
 
 }  // namespace
@@ -140,13 +172,72 @@ bool UserListModel::IsShown(const UserRecord& person) const
     return !m_groupCode || person.groupCode() == *m_groupCode;
 }
 
-std::span<const std::uint32_t> UserListModel::SortOrder(const RowSort& sort, RowSorter& sorter) const
+std::span<const std::uint32_t> UserListModel::SortOrder(const RowSort& sort, RowSorter& sorter)
 {
-    const ShownColumn sortTexts(*this, sort.column);
+    if (SortsBySound(sort.column) || SortsBySound(sort.tieColumn))
+        EnsureSortKeys(m_rows);
+    const SoundKeyColumn soundKeys(*this, m_readings);
+    const ShownColumn sortColumn(*this, sort.column);
+    const ShownColumn tieColumn(*this, sort.tieColumn);
+    const SortColumn& sortTexts = SortsBySound(sort.column) ? static_cast<const SortColumn&>(soundKeys) : sortColumn;
     if (sort.tieColumn == sort.column)
         return sorter.Order(sortTexts, sortTexts, sort.ascending);
-    const ShownColumn tieTexts(*this, sort.tieColumn);
+    const SortColumn& tieTexts = SortsBySound(sort.tieColumn) ? static_cast<const SortColumn&>(soundKeys) : tieColumn;
     return sorter.Order(sortTexts, tieTexts, sort.ascending);
+}
+
+bool UserListModel::SortsBySound(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return false;
+    const int field = m_columns[static_cast<std::size_t>(column)].field;
+    return field == kReadingField || (field == kNameField && m_nameSortsByReading);
+}
+
+ReadingSuggester& UserListModel::Suggester()
+{
+    if (!m_suggester)
+        m_suggester = std::make_unique<ReadingSuggester>();
+    return *m_suggester;
+}
+
+void UserListModel::EnsureSuggestions(std::span<const PersonId> people)
+{
+    if (m_preparing.joinable() && !m_prepared)
+        m_suggested.wait(false);
+    const std::vector<PersonId> unsuggested = m_readings.Unsuggested(m_doc, people);
+    if (unsuggested.empty())
+        return;
+    // Only a thread that stopped early leaves people unread: it must end
+    // before the suggestions change under it.
+    FinishPreparingFilter();
+    m_readings.Suggest(m_doc, InMemoryOrder(unsuggested), Suggester());
+}
+
+void UserListModel::EnsureSortKeys(std::span<const PersonId> people)
+{
+    EnsureSuggestions(people);
+    std::vector<PersonId> unkeyed;
+    for (const PersonId id : people)
+        if (m_readings.KeyOf(id).empty())
+            unkeyed.push_back(id);
+    m_readings.MakeKeys(m_doc, InMemoryOrder(std::move(unkeyed)));
+}
+
+std::string_view UserListModel::SuggestedReading(PersonId id)
+{
+    EnsureSuggestions({&id, 1});
+    return m_readings.SuggestionOf(id);
+}
+
+bool UserListModel::SoundMatches(int row, const QuickFilter& filter)
+{
+    const UserRecord* shown = person(row);
+    if (shown == nullptr)
+        return false;
+    const PersonId id = personId(row);
+    EnsureSuggestions({&id, 1});
+    return filter.Matches(FoldText(m_readings.SoundOf(id, *shown)));
 }
 
 void UserListModel::PutRowsInOrder(std::span<const std::uint32_t> order)
@@ -213,21 +304,36 @@ void UserListModel::SetFilter(QuickFilter filter)
 
 UserListModel::PersonRows UserListModel::FilterRows(std::span<const PersonId> rows)
 {
-    if (!m_filter.IsActive())
-        return PersonRows(rows.begin(), rows.end());
-    IndexMissing(rows);
     PersonRows shown;
-    if (rows.size() < m_filterIndex.RowLimit() / kFewRowsPart) {
-        for (const PersonId id : rows)
-            if (m_filterIndex.Matches(IndexKey(id), m_filter))
-                shown.push_back(id);
-        return shown;
+    if (!m_filter.IsActive()) {
+        shown.assign(rows.begin(), rows.end());
+    } else {
+        IndexMissing(rows);
+        if (rows.size() < m_filterIndex.RowLimit() / kFewRowsPart) {
+            for (const PersonId id : rows)
+                if (m_filterIndex.Matches(IndexKey(id), m_filter))
+                    shown.push_back(id);
+        } else {
+            const std::vector<bool> matched = m_filterIndex.MatchingRows(m_filter);
+            for (const PersonId id : rows)
+                if (matched[IndexKey(id)])
+                    shown.push_back(id);
+        }
     }
-    const std::vector<bool> matched = m_filterIndex.MatchingRows(m_filter);
-    for (const PersonId id : rows)
-        if (matched[IndexKey(id)])
-            shown.push_back(id);
+    if (m_kanaRow) {
+        EnsureSortKeys(shown);
+        std::erase_if(shown, [&](PersonId id) { return KanaRowOfKey(m_readings.KeyOf(id)) != *m_kanaRow; });
+    }
     return shown;
+}
+
+void UserListModel::SetKanaRow(std::optional<KanaRow> row)
+{
+    if (row == m_kanaRow)
+        return;
+    m_kanaRow = row;
+    m_needsSort = m_groupOrderStale;
+    ShowRows(FilterRows(m_groupRows));
 }
 
 void UserListModel::PrepareFilter()
@@ -238,16 +344,26 @@ void UserListModel::PrepareFilter()
         m_preparing.join();
     }
     m_restartPreparing = false;
+    std::vector<PersonId> unsuggested = m_readings.Unsuggested(m_doc, m_doc.People());
     std::vector<PersonId> missing = MissingFromIndex(m_groupRows);
-    if (missing.empty())
+    if (unsuggested.empty() && missing.empty())
         return;
     m_prepared = false;
+    m_suggested = unsuggested.empty();
     // The group names and columns are copied: the document may change the
     // names before it says so.
-    m_preparing = std::jthread([this, missing = std::move(missing), columns = m_columns,
-                                groups = m_doc.GroupTree()](const std::stop_token& stop) {
+    m_preparing = std::jthread([this, unsuggested = std::move(unsuggested), missing = std::move(missing),
+                                columns = m_columns, groups = m_doc.GroupTree()](const std::stop_token& stop) {
         try {
-            FoldPeople(m_doc, missing, columns, groups, m_filterIndex, stop);
+            if (!unsuggested.empty())
+                m_readings.Suggest(m_doc, unsuggested, Suggester(), stop);
+        } catch (const std::bad_alloc&) {
+            // Whoever needs the suggestions reads what is left, or says it cannot.
+        }
+        m_suggested = true;
+        m_suggested.notify_all();
+        try {
+            FoldPeople(m_doc, missing, columns, groups, m_readings, m_filterIndex, stop);
         } catch (const std::bad_alloc&) {
             // The keystroke folds what is missing, or says it cannot.
         }
@@ -276,16 +392,15 @@ std::vector<PersonId> UserListModel::MissingFromIndex(std::span<const PersonId> 
     for (const PersonId id : rows)
         if (!m_filterIndex.Contains(IndexKey(id)))
             missing.push_back(id);
-    // In the document's order, which is the order of the records in memory:
-    // many times faster than in the order of sorted rows.
-    std::sort(missing.begin(), missing.end());
-    return missing;
+    return InMemoryOrder(std::move(missing));
 }
 
 void UserListModel::IndexMissing(std::span<const PersonId> rows)
 {
     FinishPreparingFilter();
-    FoldPeople(m_doc, MissingFromIndex(rows), m_columns, m_doc.GroupTree(), m_filterIndex);
+    const std::vector<PersonId> missing = MissingFromIndex(rows);
+    EnsureSuggestions(missing);
+    FoldPeople(m_doc, missing, m_columns, m_doc.GroupTree(), m_readings, m_filterIndex);
 }
 
 void UserListModel::ShowRows(PersonRows rows)
@@ -323,7 +438,14 @@ void UserListModel::DocumentAboutToChange(const ChangeNotice& notice)
         m_rows.clear();
         m_groupRows.clear();
         m_filterIndex.Clear();
+        m_readings.Clear();
         endResetModel();
+        break;
+    case DocumentChange::PeopleUpdated:
+        m_namesBeforeChange.clear();
+        for (const PersonId id : notice.people)
+            if (const UserRecord* person = m_doc.Person(id))
+                m_namesBeforeChange.emplace_back(id, person->name());
         break;
     case DocumentChange::PeopleRemoved:
         RemoveRows({notice.people.begin(), notice.people.end()});
@@ -335,7 +457,8 @@ void UserListModel::DocumentAboutToChange(const ChangeNotice& notice)
 
 void UserListModel::DocumentChanged(const ChangeNotice& notice)
 {
-    if (m_restartPreparing) {
+    // New people get their suggestions in the background too.
+    if (m_restartPreparing || notice.kind == DocumentChange::PeopleAdded) {
         m_restartPreparing = false;
         QMetaObject::invokeMethod(this, &UserListModel::PrepareFilter, Qt::QueuedConnection);
     }
@@ -344,6 +467,11 @@ void UserListModel::DocumentChanged(const ChangeNotice& notice)
         AppendRows({notice.people.begin(), notice.people.end()});
         break;
     case DocumentChange::PeopleUpdated:
+        for (const auto& [id, name] : m_namesBeforeChange)
+            if (const UserRecord* person = m_doc.Person(id))
+                m_readings.Forget(id, person->name() != name);
+        m_namesBeforeChange.clear();
+        [[fallthrough]];
     case DocumentChange::MemoChanged:
         // A new memo changes what the information pane says of the row.
         ShowUpdates({notice.people.begin(), notice.people.end()});
@@ -410,9 +538,13 @@ void UserListModel::ShowUpdates(const std::vector<PersonId>& people)
     // in view whatever the filter; the rest are painted anew and stay where
     // they are, shown or not.
     const PersonIdSet changed(people.begin(), people.end());
+    std::vector<PersonId> indexed;
     for (const PersonId id : people)
         if (m_filterIndex.Contains(IndexKey(id)))
-            FoldPerson(m_doc, id, m_columns, m_doc.GroupTree(), m_filterIndex);
+            indexed.push_back(id);
+    EnsureSuggestions(indexed);
+    for (const PersonId id : indexed)
+        FoldPerson(m_doc, id, m_columns, m_doc.GroupTree(), m_readings, m_filterIndex);
     std::vector<PersonId> leaving;
     PersonIdSet listed;
     for (const PersonId id : m_groupRows) {

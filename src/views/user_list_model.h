@@ -6,14 +6,19 @@
 // changes by themselves: a deleted person's row goes before the person does.
 // A quick filter narrows the rows to the people it shows; people added or
 // changed meanwhile stay in view until the filter or the group changes.
-// The filter's folded texts are prepared on a thread of their own, which
-// reads the people while the document stays as it is: it is stopped before
-// any change of the document, and restarted after it for what is missing.
+// The list also sorts and files people by how their names sound: the stored
+// reading, or a reading suggested for people without one.
+// The suggestions and the filter's folded texts are prepared on a thread of
+// their own, which reads the people while the document stays as it is: it
+// is stopped before any change of the document, and restarted after it for
+// what is missing.
 
 #include "document/document_observer.h"
 #include "document/group_directory.h"
 #include "window_rules/list_columns.h"
+#include "readings/reading_key.h"
 #include "window_rules/list_texts.h"
+#include "window_rules/person_readings.h"
 #include "window_rules/quick_filter.h"
 #include "window_rules/radix_sort.h"
 
@@ -23,6 +28,7 @@
 #include <QIcon>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +39,7 @@
 namespace kavel {
 
 class CKavelDoc;
+class ReadingSuggester;
 class UserRecord;
 
 class UserListModel : public QAbstractTableModel, private DocumentObserver {
@@ -63,11 +70,25 @@ public:
     // Shows the people of the group that `filter` shows, in the order of the
     // last sort as far as it is known; rows stay selected while they show.
     void SetFilter(QuickFilter filter);
-    // Starts folding the texts of the group's people for the filter on a
-    // thread of its own, ahead of the first keystroke, which then only waits
-    // for what is left.
+    // Shows only the people of the group whose names sound from `row` on
+    // (by the stored reading, else the suggestion), together with the
+    // filter; nothing shows everybody the filter shows.
+    void SetKanaRow(std::optional<KanaRow> row);
+    std::optional<KanaRow> kanaRow() const { return m_kanaRow; }
+    // Whether the name column sorts as the reading column does, by how the
+    // names sound, rather than by their bytes.
+    void SetNameSortsByReading(bool byReading) { m_nameSortsByReading = byReading; }
+    // Starts suggesting readings for the people without one and folding the
+    // texts of the group's people for the filter on a thread of its own,
+    // ahead of the first keystroke, which then only waits for what is left.
     void PrepareFilter();
-    bool IsFiltered() const { return m_filter.IsActive(); }
+    bool IsFiltered() const { return m_filter.IsActive() || m_kanaRow.has_value(); }
+    // The reading suggested for a person without one; empty for a person
+    // with a stored reading or whose name the suggester cannot read.
+    std::string_view SuggestedReading(PersonId id);
+    // Whether the person of `row` sounds as `filter` asks (stored reading or
+    // suggestion, folded).
+    bool SoundMatches(int row, const QuickFilter& filter);
     // The people of the group, whether the filter shows them or not.
     int GroupRowCount() const { return static_cast<int>(m_groupRows.size()); }
     // True when the last SetFilter brought back rows whose order no sort has
@@ -95,7 +116,15 @@ private:
     bool IsShown(const UserRecord& person) const;
     // The order of the rows after `sort` (indexes into the current rows),
     // held by `sorter`.
-    std::span<const std::uint32_t> SortOrder(const RowSort& sort, RowSorter& sorter) const;
+    std::span<const std::uint32_t> SortOrder(const RowSort& sort, RowSorter& sorter);
+    // Whether `column` sorts by how names sound.
+    bool SortsBySound(int column) const;
+    // Makes sure each of `people` without a stored reading has had its name
+    // read, waiting for the thread that reads them.
+    void EnsureSuggestions(std::span<const PersonId> people);
+    // Makes sure each of `people` has its sort key.
+    void EnsureSortKeys(std::span<const PersonId> people);
+    ReadingSuggester& Suggester();
     // Puts the rows into `order`, as the views learn from the caller.
     void PutRowsInOrder(std::span<const std::uint32_t> order);
     void RemoveRows(const std::vector<PersonId>& people);
@@ -120,6 +149,16 @@ private:
     bool m_groupOrderStale = false;
     bool m_needsSort = false;
     QuickFilter m_filter;
+    std::optional<KanaRow> m_kanaRow;
+    bool m_nameSortsByReading = false;
+    // Suggestions and sort keys by person. While m_preparing runs, it alone
+    // adds suggestions, until m_suggested.
+    PersonReadings m_readings;
+    std::unique_ptr<ReadingSuggester> m_suggester;
+    std::atomic<bool> m_suggested{true};
+    // The names of the people being changed, as they were: a suggestion
+    // holds while the name stays.
+    std::vector<std::pair<PersonId, std::string>> m_namesBeforeChange;
     // The folded texts of the people listed under a filter, by person id;
     // filled as needed and emptied when the columns or group names change.
     // While m_preparing runs, it alone touches the index.

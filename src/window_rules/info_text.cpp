@@ -50,7 +50,6 @@ std::string PersonInfoText(CKavelDoc& doc, const UserRecord& person)
         groupName = kEverybody;
     std::string text = kHeading;
     // The reading right under the name it reads.
-    constexpr int kNameField = 1;
     for (const int field : {kNameField, kReadingField, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
         AppendLabelled(text, field, FieldText(person, field, groupName));
 

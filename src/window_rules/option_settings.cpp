@@ -21,13 +21,20 @@ DoubleClickAction ReadDoubleClickAction()
     }
 }
 
-bool StoreOptions(DoubleClickAction action, bool infoPaneShown)
+bool ReadNameSortsByReading()
+{
+    return ProfileReadInt(kSettingsFile, "list", "readingsort", 0) == 1;
+}
+
+bool StoreOptions(DoubleClickAction action, bool infoPaneShown, bool nameSortsByReading)
 {
     const std::string click = NumberToText(static_cast<int>(action));
     const bool paneChanged = infoPaneShown == ReadNoInfoPane();
     std::vector<profile::Entry> entries = {{"list", "click", click}};
     if (paneChanged)
         entries.push_back({"user", "pane", infoPaneShown ? "0" : "1"});
+    if (nameSortsByReading != ReadNameSortsByReading())
+        entries.push_back({"list", "readingsort", nameSortsByReading ? "1" : "0"});
     ProfileWriteEntries(kSettingsFile, entries);
     return paneChanged;
 }

@@ -4,7 +4,10 @@
 // the rows showing it in any column. Both sides are folded to one form first,
 // so that ASCII case, full-width and half-width forms, and hiragana and
 // katakana make no difference; a match starts on a character, never inside a
-// double-byte one.
+// double-byte one. Romaji matches the kana it spells too, so that "suzuki"
+// finds the reading すずき.
+
+#include "readings/kana_fold.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +17,6 @@
 
 namespace kavel {
 
-// Appends `cp932` folded: ASCII letters in lower case, full-width ASCII and
-// the full-width space as ASCII, half-width katakana (with a following voiced
-// or semi-voiced mark) and hiragana as full-width katakana. Every other
-// character, and every byte that is no character, stays as it is.
-void AppendFoldedForFilter(std::string& out, std::string_view cp932);
-std::string FoldForFilter(std::string_view cp932);
-
 class QuickFilter {
 public:
     // No filter: every row shows.
@@ -28,6 +24,8 @@ public:
     // The filter for `utf8` as typed. Blank text (spaces only) is no filter;
     // text holding a character CP932 cannot hold matches no row.
     static QuickFilter FromTyped(std::string_view utf8);
+    // The same for CP932 text.
+    static QuickFilter FromText(std::string_view cp932);
 
     bool IsActive() const { return m_active; }
     // Whether a row whose folded text is `folded` shows.
@@ -39,9 +37,19 @@ public:
 private:
     friend class QuickFilterIndex;
 
+    // Each text that a row may show to match, in turn.
+    template <class Take>
+    void ForEachPattern(Take take) const
+    {
+        take(m_folded);
+        if (!m_sounded.empty())
+            take(m_sounded);
+    }
+
     bool m_active = false;
     bool m_unmatchable = false;
     std::string m_folded;
+    std::string m_sounded;  // the kana of romaji; empty for other text
 };
 
 // The folded texts of the rows of a list, kept in one buffer so that each
@@ -70,6 +78,9 @@ public:
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // Marks the rows whose current text holds `pattern`.
+    void MarkMatchingRows(std::string_view pattern, std::vector<bool>& matched) const;
 
     struct Segment {
         std::size_t begin;

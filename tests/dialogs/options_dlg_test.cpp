@@ -33,20 +33,23 @@ TEST_F(OptionsDialog, ShowsTheStoredChoices)
         const char* settings;
         int radio;
         bool paneShown;
+        bool readingSort;
     };
     const Case cases[] = {
-        {"", COptionsDlg::kEditUserRadio, true},
-        {"[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", COptionsDlg::kEditUserRadio, true},
-        {"[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", COptionsDlg::kSendMailRadio, false},
-        {"[list]\r\nclick=2\r\n", COptionsDlg::kOpenUrlRadio, true},
-        {"[list]\r\nclick=7\r\n[user]\r\npane=5\r\n", COptionsDlg::kOpenUrlRadio, false},
+        {"", COptionsDlg::kEditUserRadio, true, false},
+        {"[list]\r\nclick=0\r\n[user]\r\npane=0\r\n", COptionsDlg::kEditUserRadio, true, false},
+        {"[list]\r\nclick=1\r\n[user]\r\npane=1\r\n", COptionsDlg::kSendMailRadio, false, false},
+        {"[list]\r\nclick=2\r\nreadingsort=1\r\n", COptionsDlg::kOpenUrlRadio, true, true},
+        {"[list]\r\nclick=7\r\nreadingsort=2\r\n[user]\r\npane=5\r\n", COptionsDlg::kOpenUrlRadio, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         Reopen(c.settings);
         EXPECT_TRUE(Checked(*dialog, c.radio));
         EXPECT_EQ(Checked(*dialog, COptionsDlg::kShowPaneCheck), c.paneShown);
+        EXPECT_EQ(Checked(*dialog, COptionsDlg::kReadingSortCheck), c.readingSort);
     }
+    EXPECT_EQ(Find<QAbstractButton>(*dialog, COptionsDlg::kReadingSortCheck)->text(), "名前の列を読みの順に並べる");
 }
 
 TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
@@ -71,6 +74,12 @@ TEST_F(OptionsDialog, OkWritesTheClickAndOnlyAChangedPane)
          "[list]\r\nclick=0\r\n[user]\r\npane=1\r\n", true, 1},
         {"a pane of 5 set", "[user]\r\npane=5\r\n", {COptionsDlg::kShowPaneCheck, COptionsDlg::kOpenUrlRadio},
          "[user]\r\npane=0\r\n[list]\r\nclick=2\r\n", true, 1},
+        {"the reading order chosen", "[list]\r\nclick=0\r\n", {COptionsDlg::kReadingSortCheck},
+         "[list]\r\nclick=0\r\nreadingsort=1\r\n", false, 1},
+        {"the reading order given up", "[list]\r\nclick=0\r\nreadingsort=1\r\n", {COptionsDlg::kReadingSortCheck},
+         "[list]\r\nclick=0\r\nreadingsort=0\r\n", false, 1},
+        {"a reading order of 5 untouched", "[list]\r\nclick=0\r\nreadingsort=5\r\n", {},
+         "[list]\r\nclick=0\r\nreadingsort=5\r\n", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

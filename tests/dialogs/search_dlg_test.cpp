@@ -210,6 +210,39 @@ TEST_F(SearchDialog, SexTextsFindTheirCodes)
     }
 }
 
+TEST_F(SearchDialog, TheReadingIsFoundBySoundSuggestionAndRomaji)
+{
+    std::string settings = test::kSampleSettings;
+    const std::string click = "click=0\r\n";
+    settings.insert(settings.find(click), Sjis("title12=ふりがな,11,1,100\r\n"));
+    // 佐藤 has no reading stored: the suggestion is found.
+    Open(settings, Sjis("\"p1\",\"鈴木\",\"gw\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"すずき\",\r\n"
+                        "\"p2\",\"佐藤\",\"gf\",\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n"
+                        "\"p3\",\"須々木\",\"gc\",\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"ｽｽﾞｷ\",\r\n"));
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"スズキ", {"須々木", "鈴木"}},
+        {"suzuki", {"須々木", "鈴木"}},
+        {"さとう", {"佐藤"}},
+        {"SATO", {"佐藤"}},
+        {"tanaka", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        tree().setCurrentItem(tree().RootItem());
+        list().clearSelection();
+        const CSearchDlg& dialog = Search("ふりがな", QString::fromUtf8(c.text));
+        std::vector<Place> expected;
+        for (const std::string& name : c.names)
+            expected.push_back({all, Sjis(name)});
+        EXPECT_EQ(Presses(dialog, CSearchDlg::kFindNextButton, static_cast<int>(expected.size())), expected);
+        frame->findChildren<CSearchDlg*>().back()->close();
+    }
+}
+
 TEST_F(SearchDialog, SaysWhenTheQuickFilterNarrowsTheRowsItSearches)
 {
     Open();

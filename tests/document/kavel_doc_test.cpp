@@ -4,6 +4,7 @@
 #include "document_fixture.h"
 #include "platform/file_error.h"
 
+#include "support/file_replacements.h"
 #include "support/file_size_limit.h"
 
 #include <filesystem>
@@ -407,6 +408,29 @@ TEST_F(WholeBook, AnEditStoresOnlyThePagesItIsGiven)
     EXPECT_EQ(Read("data/p1.dat"), "");
     doc.AddUser(Hanako(), {.memo = std::string()});
     EXPECT_FALSE(test::FileExists(Path("data/p2.dat")));
+}
+
+TEST_F(WholeBook, SeveralPeopleChangeInOneSavedChange)
+{
+    const PersonId taro = doc.People().front();
+    const PersonId hanako = doc.AddUser(Hanako());
+    const PersonId gone = doc.AddUser(UserRecord({"p3", "Gone"}, 0));
+    doc.DeleteUser(gone);
+    announcements.heard.clear();
+    std::vector<std::pair<PersonId, UserRecord>> changes;
+    for (const auto& [id, reading] : {std::pair{taro, "taro"}, std::pair{hanako, "hanako"},
+                                      std::pair{taro, "again"}, std::pair{gone, "gone"}}) {
+        UserRecord record = *(doc.Person(id) != nullptr ? doc.Person(id) : doc.Person(taro));
+        record.setText(UserText::Reading, reading);
+        changes.emplace_back(id, std::move(record));
+    }
+    test::FileReplacements replacements(folder.path(), "kavel.dat");
+    doc.UpdateUsers(std::move(changes));
+    EXPECT_EQ(replacements.Count(), 1);
+    EXPECT_EQ(Read("kavel.dat"), "\"p1\",\"Taro\",\"c1\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"taro\",\r\n"
+                                 "\"p2\",\"Hanako\",\"c2\",\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"hanako\",");
+    const auto kind = std::to_string(static_cast<int>(DocumentChange::PeopleUpdated));
+    EXPECT_EQ(announcements.heard, (std::vector<std::string>{"before " + kind, "after " + kind}));
 }
 
 TEST_F(WholeBook, AChangeThatCannotBeSavedWholeChangesNothing)

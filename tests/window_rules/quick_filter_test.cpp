@@ -117,6 +117,24 @@ TEST(QuickFilter, AMatchStaysInsideOneCell)
     EXPECT_FALSE(RowShows(row, "k♂"));
 }
 
+TEST(QuickFilter, RomajiFindsTheKanaItSpells)
+{
+    struct Case {
+        std::string_view cell;
+        std::string_view typed;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"すずき", "suzuki", true},    {"スズキ", "SUZUKI", true},  {"ｽｽﾞｷ", "suzu", true},
+        {"しゅう", "syuu", true},      {"しゅう", "shuu", true},    {"つばさ", "tubasa", true},
+        {"つばさ", "tsubasa", true},   {"かんな", "kanna", true},   {"こんにちは", "konnichiha", true},
+        {"ほんだ", "honda", true},     {"すずき", "suzuka", false}, {"suzuki@example.jp", "suzuki", true},
+        {"すずき", "suzuk", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RowShows(Cells({c.cell}), c.typed), c.shows) << c.cell << " : " << c.typed;
+}
+
 TEST(QuickFilter, NarrowsWhenTheNewTextHoldsTheOldOne)
 {
     struct Case {
@@ -125,7 +143,9 @@ TEST(QuickFilter, NarrowsWhenTheNewTextHoldsTheOldOne)
         bool narrows;
     };
     const Case cases[] = {
-        {"", "a", true},      {"a", "ab", true},   {"b", "ab", true},  {"ab", "a", false},
+        {"", "a", true},      {"a", "ab", true},   {"2", "12", true},  {"ab", "a", false},
+        // romaji finds its kana too: "ab" finds ア, which "b" did not
+        {"b", "ab", false},   {"suzuk", "suzuki", true}, {"ka", "kan", true}, {"kan", "kana", false},
         {"a", "", false},     {"a", "A", true},    {"か", "ガ", false}, {"か", "ｶｷ", true},
         {"a", "a한", true},   {"한", "a", false},  {"京", "東京", true}, {"結", "東京", false},
     };
@@ -155,13 +175,6 @@ TEST(QuickFilterIndex, ARowsNewTextReplacesItsOldOne)
 
     index.Clear();
     EXPECT_FALSE(index.Contains(3));
-}
-
-TEST(QuickFilter, FoldsToOneForm)
-{
-    EXPECT_EQ(FoldForFilter(Sjis("ＡｂＣ１　ｶﾞﾊﾟｱがＺ")), "abc1 " + Sjis("ガパアガ") + "z");
-    // A lone lead byte and bytes that are no character stay as they are.
-    EXPECT_EQ(FoldForFilter("A\x81" "1\xFD"), "a\x81" "1\xFD");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ TEST_F(SearchRequest, FieldNumberIsTheFirstTitleOfThatText)
 {
     Write("kavel.ini", "[list]\r\ntitle9=Tel,1,1\r\ntitle8=Tel,0,1\r\ntitle12=Yomi,3,1\r\n");
     EXPECT_EQ(FindFieldNumber("Tel"), 8);
+    // Field 12 holds the reading, searched as the others are.
     EXPECT_EQ(FindFieldNumber("Yomi"), 12);
     EXPECT_EQ(FindFieldNumber("Spare"), std::nullopt);
 }

@@ -39,7 +39,7 @@ TEST_F(SettingsWrites, AReadOnlySettingsFileIsNamedWithTheReasonAndKept)
         std::function<std::optional<FileError>()> write;
     };
     const Case cases[] = {
-        {"options", [] { return Raised([] { StoreOptions(DoubleClickAction::SendMail, false); }); }},
+        {"options", [] { return Raised([] { StoreOptions(DoubleClickAction::SendMail, false, false); }); }},
         {"placement and pane sizes",
          [] { return Raised([] { WriteWindowSettings({1, 2, 300, 400}, {150, 160}, true); }); }},
         {"a column width", [] { return Raised([] { const std::string title = Sjis("名前");
