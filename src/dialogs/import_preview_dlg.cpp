@@ -291,7 +291,8 @@ void CImportPreviewDlg::Replan(const QString& focused)
     // The control whose signal runs this goes once the signal has returned;
     // until then it is out of the dialog.
     QWidget* contents = NewContents();
-    m_layout->replaceWidget(m_contents, contents);
+    // The layout hands back the item that held the old contents.
+    delete m_layout->replaceWidget(m_contents, contents);
     m_contents->hide();
     m_contents->setParent(nullptr);
     m_contents->deleteLater();
