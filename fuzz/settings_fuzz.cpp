@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded)
         return 0;
 
-    const std::string proposal = (belowHome ? setup::HomeFolder() : setup::ProgramFilesFolder()).native() + "/";
+    const std::string proposal = (belowHome ? HomeFolder() : setup::ProgramFilesFolder()).native() + "/";
     const std::string registered =
         setup::ReadRegistryValue(setup::RegistryRoot::LocalMachine, std::string(setup::kUninstallKey) + folder,
                                  "UninstallString");
